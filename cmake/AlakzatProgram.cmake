@@ -1,0 +1,23 @@
+# Arithmetic shared by both builds of the shape model.
+add_library(model_arithmetic STATIC ${PROJECT_SOURCE_DIR}/model/ExtendedProduct.cpp)
+
+# One program: the shape model and the window built the program's way (its
+# compile definitions, its own two button handlers), and its start-up block.
+#   alakzat_program(<name> HANDLERS <file> [DEFINITIONS <def>...])
+# Also defines <name>-window, the program without its start-up, for the tests.
+function(alakzat_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "HANDLERS" "DEFINITIONS")
+  set(root ${PROJECT_SOURCE_DIR})
+  add_library(${name}-window STATIC
+    ${root}/model/classesUnit.cpp
+    ${root}/window/mainUnit.cpp
+    ${root}/window/Form1Definition.cpp
+    ${root}/${arg_HANDLERS}
+  )
+  target_compile_definitions(${name}-window PUBLIC ${arg_DEFINITIONS})
+  target_link_libraries(${name}-window PUBLIC framework_forms model_arithmetic)
+
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}-window)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
