@@ -1,0 +1,111 @@
+#include "framework/forms/Application.h"
+
+#include "framework/forms/Dialogs.h"
+#include "framework/forms/Forms.h"
+#include "framework/runtime/Exceptions.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+std::string programFileName()
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("alakzat") : path.filename().string();
+}
+
+TApplication theApplication;
+
+} // namespace
+
+TApplication* const Application = &theApplication;
+
+std::string errorReportText(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+TApplication::TApplication() : Title(programFileName()) {}
+
+TApplication::~TApplication() { shutDown(); }
+
+void TApplication::Initialize()
+{
+    if (qtApplication_)
+        return;
+    // The toolkit gets the program's name and nothing else of the command line.
+    static std::string name = Title;
+    static int argc = 1;
+    static char* argv[] = {name.data(), nullptr};
+    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+
+    // The toolkit's own texts (buttons of a message box, a text field's
+    // menu) in the programs' language, whatever the user's.
+    auto* translator = new QTranslator(qtApplication_.get());
+    if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+void TApplication::Run()
+{
+    Initialize();
+    if (MainForm) {
+        MainForm->Show();
+        QApplication::exec();
+    }
+    shutDown();
+}
+
+void TApplication::shutDown()
+{
+    // Forms remove themselves from the list as they go.
+    while (!forms_.empty())
+        delete forms_.back();
+    MainForm = nullptr;
+    qtApplication_.reset();
+}
+
+void TApplication::adopt(TForm* form)
+{
+    forms_.push_back(form);
+    if (!MainForm)
+        MainForm = form;
+}
+
+void TApplication::forget(TForm* form)
+{
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    if (MainForm == form)
+        MainForm = nullptr;
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    presentMessageBox({Title, errorReportText(error.what()), MessageBoxIcon::Error});
+}
+
+void TApplication::runHandler(const std::function<void()>& handler) noexcept
+{
+    try {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            HandleException(error);
+        } catch (...) {
+            HandleException(Exception("Unknown exception"));
+        }
+    } catch (...) {
+        // The report itself failed (out of memory); there is no one left to
+        // tell, and the event loop must go on.
+    }
+}

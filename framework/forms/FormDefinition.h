@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A window described as data: what the form builder creates, where, with
+// which texts, and which published methods its events run. Positions are in
+// the window's pixels, relative to the parent; a window's size is its outer
+// size, frame included.
+
+enum class ControlClass { TLabel, TEdit, TComboBox, TButton, TGroupBox };
+
+struct ControlDefinition {
+    std::string name{};
+    ControlClass type{};
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    int tabOrder = -1;              // -1: the control takes no part in tabbing
+    std::string caption{};            // label, button, group box
+    std::string text{};               // edit, combo box
+    std::vector<std::string> items{}; // combo box
+    int itemIndex = -1;             // combo box; -1 selects no item
+    bool autoSize = true;           // label: sized to its caption
+    bool wordWrap = false;          // label
+    std::string onChange{};           // published method run by OnChange
+    std::string onClick{};            // published method run by OnClick
+    std::vector<ControlDefinition> controls{}; // children of a group box
+};
+
+struct FontDefinition {
+    std::string name{};
+    int height = 0; // negative: the character height in pixels
+};
+
+struct FormDefinition {
+    std::string name{};
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::string caption{};
+    FontDefinition font{};
+    std::string onCreate{};
+    std::vector<ControlDefinition> controls{};
+};

@@ -1,0 +1,162 @@
+#include "framework/forms/Forms.h"
+
+#include "framework/forms/Application.h"
+#include "framework/forms/QtText.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A definition gives the window's outer size; the toolkit sizes the client
+// area, so take off the frame the definition's sizes were made with: a
+// 4-pixel border on each side and a 19-pixel caption bar.
+constexpr int frameWidth = 2 * 4;
+constexpr int frameHeight = 2 * 4 + 19;
+
+// The definition names a font that Linux does not have; these metric-close
+// families stand in for it, the first one installed winning.
+QFont fontOf(const FontDefinition& definition)
+{
+    QFont font;
+    font.setFamilies({toQt(definition.name), "Liberation Sans", "Arimo", "Arial", "Helvetica", "DejaVu Sans"});
+    font.setPixelSize(std::max(1, std::abs(definition.height)));
+    return font;
+}
+
+} // namespace
+
+TForm::TForm(TComponent* /*Owner*/, const FormDefinition& definition, PublishedMethods methods)
+    : Caption{[this] { return fromQt(window_->windowTitle()); },
+              [this](const std::string& caption) { window_->setWindowTitle(toQt(caption)); }},
+      methods_(std::move(methods)),
+      window_(std::make_unique<QWidget>())
+{
+    Name = definition.name;
+    window_->setObjectName(toQt(definition.name));
+    window_->setWindowTitle(toQt(definition.caption));
+    window_->move(definition.left, definition.top);
+    window_->resize(definition.width - frameWidth, definition.height - frameHeight);
+    window_->setFont(fontOf(definition.font));
+
+    std::vector<QWidget*> tabChain;
+    createControls(definition.controls, window_.get(), tabChain);
+    for (std::size_t i = 1; i < tabChain.size(); ++i)
+        QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+
+    if (!definition.onCreate.empty())
+        OnCreate = publishedMethod(definition.onCreate);
+}
+
+TForm::~TForm()
+{
+    Application->forget(this);
+    // The widgets go first, quietly, while the controls that their signals
+    // reach still exist.
+    for (const auto& control : controls_)
+        control->widget()->blockSignals(true);
+    window_.reset();
+}
+
+void TForm::Show() { window_->show(); }
+
+void TForm::Close() { window_->close(); }
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+TControl* TForm::findControl(const std::string& name) const
+{
+    for (const auto& control : controls_)
+        if (control->Name == name)
+            return control.get();
+    return nullptr;
+}
+
+TNotifyEvent TForm::publishedMethod(const std::string& name) const
+{
+    auto method = methods_.find(name);
+    if (method == methods_.end())
+        throw std::logic_error(Name + " has no published method " + name);
+    return method->second;
+}
+
+void TForm::createControls(const std::vector<ControlDefinition>& definitions, QWidget* parent,
+                           std::vector<QWidget*>& tabChain)
+{
+    struct TabStop {
+        int order;
+        std::vector<QWidget*> widgets;
+    };
+    std::vector<TabStop> tabStops;
+
+    for (const auto& definition : definitions) {
+        std::unique_ptr<TControl> control;
+        std::vector<QWidget*> focusable;
+        switch (definition.type) {
+        case ControlClass::TLabel: {
+            auto label = std::make_unique<TLabel>(parent);
+            label->SetBounds(definition.left, definition.top, definition.width, definition.height);
+            label->WordWrap = definition.wordWrap;
+            label->AutoSize = definition.autoSize;
+            label->Caption = definition.caption;
+            control = std::move(label);
+            break;
+        }
+        case ControlClass::TEdit: {
+            auto edit = std::make_unique<TEdit>(parent);
+            edit->SetBounds(definition.left, definition.top, definition.width, definition.height);
+            edit->Text = definition.text;
+            focusable.push_back(edit->widget());
+            control = std::move(edit);
+            break;
+        }
+        case ControlClass::TComboBox: {
+            auto box = std::make_unique<TComboBox>(parent);
+            box->SetBounds(definition.left, definition.top, definition.width, definition.height);
+            box->Items = definition.items;
+            box->ItemIndex = definition.itemIndex;
+            box->Text = definition.text;
+            if (!definition.onChange.empty())
+                box->OnChange = publishedMethod(definition.onChange);
+            focusable.push_back(box->widget());
+            control = std::move(box);
+            break;
+        }
+        case ControlClass::TButton: {
+            auto button = std::make_unique<TButton>(parent);
+            button->SetBounds(definition.left, definition.top, definition.width, definition.height);
+            button->Caption = definition.caption;
+            if (!definition.onClick.empty())
+                button->OnClick = publishedMethod(definition.onClick);
+            focusable.push_back(button->widget());
+            control = std::move(button);
+            break;
+        }
+        case ControlClass::TGroupBox: {
+            auto group = std::make_unique<TGroupBox>(parent);
+            group->SetBounds(definition.left, definition.top, definition.width, definition.height);
+            group->Caption = definition.caption;
+            // Tabbing into the group walks its own controls in their order.
+            createControls(definition.controls, group->widget(), focusable);
+            control = std::move(group);
+            break;
+        }
+        }
+        control->Name = definition.name;
+        control->widget()->setObjectName(toQt(definition.name));
+        if (definition.tabOrder >= 0)
+            tabStops.push_back({definition.tabOrder, std::move(focusable)});
+        controls_.push_back(std::move(control));
+    }
+
+    std::stable_sort(tabStops.begin(), tabStops.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.order < b.order; });
+    for (auto& stop : tabStops)
+        tabChain.insert(tabChain.end(), stop.widgets.begin(), stop.widgets.end());
+}

@@ -1,0 +1,87 @@
+// alakzat-poli's buttons: the shapes' own sentences and the one prompt for
+// every failed recording.
+
+#include "tests/support/Form1Fixture.h"
+
+namespace {
+const std::string prompt = "Töltsön ki minden mezőt, egész számokkal!";
+const std::string slotRangeMessage = "Az index értéke csak 1 és 5 között lehet.";
+} // namespace
+
+TEST_F(Form1Test, ListsEachShapesOwnSentence)
+{
+    recordSquare("3", "4", "2");
+    EXPECT_EQ(list("2"), "A kiválasztott elem típusa TSquare. Kerülete: 14 Területe: 12.");
+    recordCircle("5", "3");
+    EXPECT_EQ(list("3"), "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5.");
+    recordCircle("98", "4");
+    EXPECT_EQ(list("4"), "A kiválasztott elem típusa TCircle. Kerülete: 615,7521601036 Területe: 30156,56.");
+    EXPECT_EQ(list("5"), "A kiválasztott elem típusa TShape");
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST_F(Form1Test, ListsExactValuesForTheWholeIntegerRange)
+{
+    recordSquare("50000", "50000", "1");
+    EXPECT_EQ(list("1"), "A kiválasztott elem típusa TSquare. Kerülete: 200000 Területe: 2500000000.");
+    recordSquare("2147483647", "2147483647", "2");
+    EXPECT_EQ(list("2"),
+              "A kiválasztott elem típusa TSquare. Kerülete: 8589934588 Területe: 4,61168601413242E18.");
+    recordCircle("-2147483648", "3");
+    EXPECT_EQ(list("3"),
+              "A kiválasztott elem típusa TCircle. Kerülete: -13493037704,5222 Területe: 1,44806940843758E19.");
+}
+
+TEST_F(Form1Test, AnyFailedRecordingGivesTheSamePrompt)
+{
+    const struct {
+        const char* kind;
+        const char* edit1;
+        const char* edit2;
+        const char* slot;
+    } failures[] = {
+        {"Négyzet", "", "4", "1"}, {"Négyzet", "2,5", "4", "1"}, {"Kör", "q", "", "1"},
+        {"Négyzet", "3", "", "1"}, {"Négyzet", "3", "4", "x"},  {"Négyzet", "3", "4", ""},
+    };
+    for (const auto& f : failures) {
+        pick(Form1->ComboBox1, f.kind);
+        type(Form1->Edit1, f.edit1);
+        type(Form1->Edit2, f.edit2);
+        type(Form1->ComboBox2, f.slot);
+        press(Form1->Button1);
+        ASSERT_EQ(messages.boxes().size(), 1u);
+        EXPECT_EQ(messages.boxes()[0].text, prompt) << f.edit1 << "/" << f.edit2 << "/" << f.slot;
+        EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::None);
+        EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
+        messages.takeTexts();
+    }
+}
+
+TEST_F(Form1Test, SlotOutsideTheTableIsRefusedWithItsOwnMessage)
+{
+    recordSquare("3", "4", "6");
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, slotRangeMessage);
+    EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::None);
+    messages.takeTexts();
+
+    list("1");
+    EXPECT_EQ(list("0"), "A kiválasztott elem típusa TShape") << "Label5 kept its caption";
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, slotRangeMessage);
+    EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
+}
+
+TEST_F(Form1Test, ListingANonNumberGoesToTheStandardErrorReport)
+{
+    recordSquare("3", "4", "1");
+    const std::string shown = list("1");
+    EXPECT_EQ(list("egy"), shown);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "'egy' is not a valid integer value.");
+    EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
+    EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
+
+    // The program goes on.
+    EXPECT_EQ(list("2"), "A kiválasztott elem típusa TShape");
+}

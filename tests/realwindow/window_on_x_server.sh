@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Starts a program on its own Xvfb, as a person would see it, and checks that
+# its window appears with the definition's size and something drawn in it.
+# Usage: window_on_x_server.sh <program> [screenshot.png]
+set -euo pipefail
+program=$1
+shot=${2:-$(mktemp --suffix=.png)}
+
+exec 3>&1
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"${shot}.display" &
+xvfb=$!
+trap 'kill $app $xvfb 2>/dev/null || true; rm -f "${shot}.display"' EXIT
+app=""
+for _ in $(seq 50); do [[ -s "${shot}.display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "${shot}.display")"
+unset QT_QPA_PLATFORM
+
+"$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
+sleep 0.5 # let the first frame be drawn
+read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
+import -window "$window" "$shot"
+colours=$(identify -format '%k' "$shot")
+
+echo "window $window: ${width}x${height}, $colours colours, screenshot $shot"
+[[ "$width" == 447 && "$height" == 453 ]] || { echo "unexpected window size"; exit 1; }
+(( colours > 8 )) || { echo "the window looks empty"; exit 1; }
+kill -0 "$app" || { echo "the program died"; exit 1; }

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "framework/forms/FormDefinition.h"
+
+extern const FormDefinition Form1Definition;
