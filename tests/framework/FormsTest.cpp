@@ -74,10 +74,15 @@ TEST_F(FormsTest, OnChangeRunsForEveryWayTheUserChangesTheComboBox)
     QWheelEvent wheel(QPointF(10, 10), kindBox()->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(kindBox(), &wheel);
+    EXPECT_EQ(form->changes, (std::vector<int>{2, 1, 2})) << "pick, key, wheel";
+
+    // Typing changes the text at every key.
+    form->changes.clear();
     type(form->Kind, "Ötszög");
-    type(form->Kind, "Ötszö");
-    EXPECT_EQ(form->changes, (std::vector<int>{2, 1, 2, -1, 2, -1}))
-        << "pick, key, wheel, select-all-and-delete, typed item, typed other";
+    EXPECT_EQ(form->changes, (std::vector<int>{-1, -1, -1, -1, -1, 2}));
+    form->changes.clear();
+    QTest::keyClick(kindBox()->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(form->changes, std::vector<int>{-1});
 }
 
 TEST_F(FormsTest, OnChangeNeverRunsWhenCodeSetsTheComboBox)
@@ -113,7 +118,7 @@ TEST_F(FormsTest, ErrorsInHandlersEndInTheStandardErrorReport)
     } cases[] = {
         {[] { StrToInt("q"); }, "'q' is not a valid integer value."},
         {[] { throw Exception("Már van pont."); }, "Már van pont."},
-        {[] { throw Exception("Miért?"); }, "Miért?"},
+        {[] { throw Exception("Miért?"); }, "Miért?."},
         {[] { throw Exception("zárójel)"); }, "zárójel)"},
         {[] { throw Exception("ékezetes é"); }, "ékezetes é."},
         {[] { throw EAbstractError(); }, "Abstract Error."},

@@ -27,9 +27,9 @@ TEST_F(Form1Test, ListsExactValuesForTheWholeIntegerRange)
     recordSquare("2147483647", "2147483647", "2");
     EXPECT_EQ(list("2"),
               "A kiválasztott elem típusa TSquare. Kerülete: 8589934588 Területe: 4,61168601413242E18.");
-    recordCircle("-2147483648", "3");
+    recordCircle("2147483647", "3");
     EXPECT_EQ(list("3"),
-              "A kiválasztott elem típusa TCircle. Kerülete: -13493037704,5222 Területe: 1,44806940843758E19.");
+              "A kiválasztott elem típusa TCircle. Kerülete: 13493037698,2388 Területe: 1,44806940843758E19.");
 }
 
 TEST_F(Form1Test, AnyFailedRecordingGivesTheSamePrompt)

@@ -9,13 +9,30 @@
 
 namespace {
 
+// Types each character as a key press that carries it; QTest's own
+// keyClicks knows only ASCII keys.
+void typeCharacters(QWidget* widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            continue;
+        }
+        QString character(c);
+        if (c.isHighSurrogate() && i + 1 < text.size())
+            character += text[++i];
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
 void retype(QLineEdit* line, const std::string& text)
 {
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     if (text.empty())
         QTest::keyClick(line, Qt::Key_Delete);
     else
-        QTest::keyClicks(line, QString::fromStdString(text));
+        typeCharacters(line, QString::fromStdString(text));
 }
 
 } // namespace

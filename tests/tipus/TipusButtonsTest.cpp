@@ -1,0 +1,96 @@
+// alakzat-tipus's buttons: the window tests the shape's class, and every
+// failure goes to the standard error report.
+
+#include "tests/support/Form1Fixture.h"
+
+namespace {
+
+// In this program's build the classes have no asString at all.
+template <class T>
+concept DescribesItself = requires(const T& shape) { shape.asString(); };
+static_assert(!DescribesItself<TShape> && !DescribesItself<TSquare> && !DescribesItself<TCircle>);
+
+const std::string placeholderMessage =
+    "A kiválasztott elem még nincs beállítva, hozzon létre egy alakzatot, és vizsgálja újra";
+
+// Shapes of classes the window does not know; class tests see their base.
+class TColouredSquare : public TSquare {
+public:
+    using TSquare::TSquare;
+};
+class TRing : public TCircle {
+public:
+    using TCircle::TCircle;
+};
+
+} // namespace
+
+TEST_F(Form1Test, ComposesTheSentenceWithoutAFinalFullStop)
+{
+    recordSquare("3", "4", "2");
+    EXPECT_EQ(list("2"), "A kiválasztott elem típusa TSquare. Kerülete: 14 Területe: 12");
+    recordCircle("1", "3");
+    EXPECT_EQ(list("3"), "A kiválasztott elem típusa TCircle. Kerülete: 6,28318530717959 Területe: 3,14");
+    recordCircle("2147483647", "4");
+    EXPECT_EQ(list("4"),
+              "A kiválasztott elem típusa TCircle. Kerülete: 13493037698,2388 Területe: 1,44806940843758E19");
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST_F(Form1Test, PlaceholderSlotGetsItsOwnMessage)
+{
+    EXPECT_EQ(list("5"), placeholderMessage);
+}
+
+TEST_F(Form1Test, DerivedClassesAreDescribedAsTheirBase)
+{
+    shapes.put(1, std::make_unique<TColouredSquare>("1", 2, 3));
+    shapes.put(2, std::make_unique<TRing>("2", 5));
+    EXPECT_EQ(list("1"), "A kiválasztott elem típusa TSquare. Kerülete: 10 Területe: 6");
+    EXPECT_EQ(list("2"), "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5");
+}
+
+TEST_F(Form1Test, EveryFailureNamesItsTextInTheStandardErrorReport)
+{
+    const struct {
+        const char* kind;
+        const char* edit1;
+        const char* edit2;
+        const char* slot;
+        const char* shown;
+    } failures[] = {
+        {"Kör", "q", "", "1", "'q' is not a valid integer value."},
+        {"Négyzet", "a", "b", "1", "'a' is not a valid integer value."},
+        {"Négyzet", "3", "2,5", "1", "'2,5' is not a valid integer value."},
+        {"Négyzet", "", "4", "1", "'' is not a valid integer value."},
+        {"Négyzet", "3", "4", "3 ", "'3 ' is not a valid integer value."},
+        {"Kör", "5", "", "6", "Az index értéke csak 1 és 5 között lehet."},
+    };
+    for (const auto& f : failures) {
+        pick(Form1->ComboBox1, f.kind);
+        type(Form1->Edit1, f.edit1);
+        type(Form1->Edit2, f.edit2);
+        type(Form1->ComboBox2, f.slot);
+        press(Form1->Button1);
+        ASSERT_EQ(messages.boxes().size(), 1u) << f.shown;
+        EXPECT_EQ(messages.boxes()[0].text, f.shown);
+        EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
+        EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
+        messages.takeTexts();
+    }
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(typeid(*shapes[n]), typeid(TShape)) << "slot " << n << " changed";
+}
+
+TEST_F(Form1Test, ListingFailuresLeaveTheSentenceAndReportTheText)
+{
+    recordSquare("3", "4", "1");
+    const std::string shown = list("1");
+    for (const char* slot : {"x", "0", "6"})
+        EXPECT_EQ(list(slot), shown) << slot;
+    for (const auto& box : messages.boxes())
+        EXPECT_EQ(box.icon, MessageBoxIcon::Error);
+    EXPECT_EQ(messages.takeTexts(), (std::vector<std::string>{"'x' is not a valid integer value.",
+                                                               "Az index értéke csak 1 és 5 között lehet.",
+                                                               "Az index értéke csak 1 és 5 között lehet."}));
+}
