@@ -39,8 +39,8 @@ public:
     std::string asString() const override;
 #endif
 
-    int a;
-    int b;
+    int a = 0;
+    int b = 0;
 };
 
 class TCircle : public TShape {
@@ -53,5 +53,5 @@ public:
     std::string asString() const override;
 #endif
 
-    int sugar;
+    int sugar = 0;
 };
