@@ -101,6 +101,7 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         switch (definition.type) {
         case ControlClass::TLabel: {
             auto label = std::make_unique<TLabel>(parent);
+            // Placed before its caption, which may then size it.
             label->SetBounds(definition.left, definition.top, definition.width, definition.height);
             label->WordWrap = definition.wordWrap;
             label->AutoSize = definition.autoSize;
@@ -110,7 +111,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         }
         case ControlClass::TEdit: {
             auto edit = std::make_unique<TEdit>(parent);
-            edit->SetBounds(definition.left, definition.top, definition.width, definition.height);
             edit->Text = definition.text;
             focusable.push_back(edit->widget());
             control = std::move(edit);
@@ -118,7 +118,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         }
         case ControlClass::TComboBox: {
             auto box = std::make_unique<TComboBox>(parent);
-            box->SetBounds(definition.left, definition.top, definition.width, definition.height);
             box->Items = definition.items;
             box->ItemIndex = definition.itemIndex;
             box->Text = definition.text;
@@ -130,7 +129,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         }
         case ControlClass::TButton: {
             auto button = std::make_unique<TButton>(parent);
-            button->SetBounds(definition.left, definition.top, definition.width, definition.height);
             button->Caption = definition.caption;
             if (!definition.onClick.empty())
                 button->OnClick = publishedMethod(definition.onClick);
@@ -140,7 +138,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         }
         case ControlClass::TGroupBox: {
             auto group = std::make_unique<TGroupBox>(parent);
-            group->SetBounds(definition.left, definition.top, definition.width, definition.height);
             group->Caption = definition.caption;
             // Tabbing into the group walks its own controls in their order.
             createControls(definition.controls, group->widget(), focusable);
@@ -148,6 +145,8 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
             break;
         }
         }
+        if (definition.type != ControlClass::TLabel)
+            control->SetBounds(definition.left, definition.top, definition.width, definition.height);
         control->Name = definition.name;
         control->widget()->setObjectName(toQt(definition.name));
         if (definition.tabOrder >= 0)

@@ -34,21 +34,12 @@ TEST_F(Form1Test, ListsExactValuesForTheWholeIntegerRange)
 
 TEST_F(Form1Test, AnyFailedRecordingGivesTheSamePrompt)
 {
-    const struct {
-        const char* kind;
-        const char* edit1;
-        const char* edit2;
-        const char* slot;
-    } failures[] = {
+    const Entry failures[] = {
         {"Négyzet", "", "4", "1"}, {"Négyzet", "2,5", "4", "1"}, {"Kör", "q", "", "1"},
         {"Négyzet", "3", "", "1"}, {"Négyzet", "3", "4", "x"},  {"Négyzet", "3", "4", ""},
     };
     for (const auto& f : failures) {
-        pick(Form1->ComboBox1, f.kind);
-        type(Form1->Edit1, f.edit1);
-        type(Form1->Edit2, f.edit2);
-        type(Form1->ComboBox2, f.slot);
-        press(Form1->Button1);
+        record(f);
         ASSERT_EQ(messages.boxes().size(), 1u);
         EXPECT_EQ(messages.boxes()[0].text, prompt) << f.edit1 << "/" << f.edit2 << "/" << f.slot;
         EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::None);

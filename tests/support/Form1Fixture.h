@@ -25,14 +25,26 @@ protected:
         DecimalSeparator = savedSeparator_;
     }
 
+    // What a user fills in before pressing "Új felvétele".
+    struct Entry {
+        std::string kind; // an item of ComboBox1
+        std::string edit1;
+        std::string edit2;
+        std::string slot;
+    };
+
     // Records a shape through the window, as a user does.
+    void record(const Entry& entry)
+    {
+        pick(Form1->ComboBox1, entry.kind);
+        type(Form1->Edit1, entry.edit1);
+        type(Form1->Edit2, entry.edit2);
+        type(Form1->ComboBox2, entry.slot);
+        press(Form1->Button1);
+    }
     void recordSquare(const std::string& a, const std::string& b, const std::string& slot)
     {
-        pick(Form1->ComboBox1, "Négyzet");
-        type(Form1->Edit1, a);
-        type(Form1->Edit2, b);
-        type(Form1->ComboBox2, slot);
-        press(Form1->Button1);
+        record({"Négyzet", a, b, slot});
     }
     void recordCircle(const std::string& radius, const std::string& slot)
     {

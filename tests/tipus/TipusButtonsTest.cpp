@@ -53,25 +53,18 @@ TEST_F(Form1Test, DerivedClassesAreDescribedAsTheirBase)
 TEST_F(Form1Test, EveryFailureNamesItsTextInTheStandardErrorReport)
 {
     const struct {
-        const char* kind;
-        const char* edit1;
-        const char* edit2;
-        const char* slot;
-        const char* shown;
+        Entry entry;
+        std::string shown;
     } failures[] = {
-        {"Kör", "q", "", "1", "'q' is not a valid integer value."},
-        {"Négyzet", "a", "b", "1", "'a' is not a valid integer value."},
-        {"Négyzet", "3", "2,5", "1", "'2,5' is not a valid integer value."},
-        {"Négyzet", "", "4", "1", "'' is not a valid integer value."},
-        {"Négyzet", "3", "4", "3 ", "'3 ' is not a valid integer value."},
-        {"Kör", "5", "", "6", "Az index értéke csak 1 és 5 között lehet."},
+        {{"Kör", "q", "", "1"}, "'q' is not a valid integer value."},
+        {{"Négyzet", "a", "b", "1"}, "'a' is not a valid integer value."},
+        {{"Négyzet", "3", "2,5", "1"}, "'2,5' is not a valid integer value."},
+        {{"Négyzet", "", "4", "1"}, "'' is not a valid integer value."},
+        {{"Négyzet", "3", "4", "3 "}, "'3 ' is not a valid integer value."},
+        {{"Kör", "5", "", "6"}, "Az index értéke csak 1 és 5 között lehet."},
     };
     for (const auto& f : failures) {
-        pick(Form1->ComboBox1, f.kind);
-        type(Form1->Edit1, f.edit1);
-        type(Form1->Edit2, f.edit2);
-        type(Form1->ComboBox2, f.slot);
-        press(Form1->Button1);
+        record(f.entry);
         ASSERT_EQ(messages.boxes().size(), 1u) << f.shown;
         EXPECT_EQ(messages.boxes()[0].text, f.shown);
         EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);

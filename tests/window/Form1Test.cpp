@@ -168,23 +168,14 @@ TEST_F(Form1Test, FailedRecordingLeavesEverySlotAsItWas)
 {
     recordSquare("3", "4", "2");
     const auto before = slotContents();
-    const struct {
-        const char* kind;
-        const char* edit1;
-        const char* edit2;
-        const char* slot;
-    } failures[] = {
+    const Entry failures[] = {
         {"Négyzet", "", "4", "1"},    {"Négyzet", "2,5", "4", "1"}, {"Négyzet", "3", "q", "1"},
         {"Kör", "x", "", "1"},        {"Négyzet", "3", "4", "3 "},  {"Kör", "5", "", "egy"},
         {"Négyzet", "3", "4", "0"},   {"Kör", "5", "", "6"},        {"Kör", "5", "", "-1"},
         {"Kör", "5", "", "2147483647"}, {"Kör", "5", "", "-2147483648"}, {"Kör", "5", "", "$FFFFFFFF"},
     };
     for (const auto& f : failures) {
-        pick(Form1->ComboBox1, f.kind);
-        type(Form1->Edit1, f.edit1);
-        type(Form1->Edit2, f.edit2);
-        type(Form1->ComboBox2, f.slot);
-        press(Form1->Button1);
+        record(f);
         EXPECT_EQ(slotContents(), before) << f.kind << " '" << f.edit1 << "' '" << f.edit2 << "' slot '" << f.slot << "'";
         EXPECT_EQ(messages.takeTexts().size(), 1u) << "slot '" << f.slot << "': one message box";
     }
