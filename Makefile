@@ -3,7 +3,9 @@
 PROGRAM ?= alakzat-poli
 PRESET  ?= dev
 
-.PHONY: setup configure build run test
+FUZZ_SECONDS ?= 60
+
+.PHONY: setup configure build run test fuzz
 
 setup:
 	@scripts/setup.sh
@@ -17,5 +19,17 @@ build: configure
 run: build
 	@scripts/run.sh build/$(PRESET)/programs/$(PROGRAM)/$(PROGRAM)
 
+# The whole suite in the dev build, then again under the sanitizers, then
+# each fuzz target for a few seconds.
 test: build
 	@ctest --preset $(PRESET)
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+
+# Each fuzz target for FUZZ_SECONDS seconds, in a clang build of its own.
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(( $(FUZZ_SECONDS) + 120 ))

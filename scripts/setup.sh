@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2
   locales
 )
+packages+=(clang-14 libclang-rt-14-dev libx11-dev)  # fuzz targets; closing the real window
 packages+=(${EXTRA_PACKAGES:-})
 
 missing=()
