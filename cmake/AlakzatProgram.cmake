@@ -1,6 +1,12 @@
 # Arithmetic shared by both builds of the shape model.
 add_library(model_arithmetic STATIC ${PROJECT_SOURCE_DIR}/model/ExtendedProduct.cpp)
 
+# The icon that desktops install, compiled into the window as well.
+set(ALAKZAT_ICON ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg)
+file(READ ${ALAKZAT_ICON} ALAKZAT_ICON_SVG)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ALAKZAT_ICON})
+configure_file(${PROJECT_SOURCE_DIR}/window/ProgramIcon.cpp.in ${PROJECT_BINARY_DIR}/generated/ProgramIcon.cpp @ONLY)
+
 # One program: the shape model and the window built the program's way (its
 # compile definitions, its own two button handlers), and its start-up block.
 #   alakzat_program(<name> HANDLERS <file> [DEFINITIONS <def>...])
@@ -12,6 +18,7 @@ function(alakzat_program name)
     ${root}/model/classesUnit.cpp
     ${root}/window/mainUnit.cpp
     ${root}/window/Form1Definition.cpp
+    ${PROJECT_BINARY_DIR}/generated/ProgramIcon.cpp
     ${root}/${arg_HANDLERS}
   )
   target_compile_definitions(${name}-window PUBLIC ${arg_DEFINITIONS})

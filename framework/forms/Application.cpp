@@ -1,7 +1,9 @@
 #include "framework/forms/Application.h"
 
+#include "framework/forms/Accessibility.h"
 #include "framework/forms/Dialogs.h"
 #include "framework/forms/Forms.h"
+#include "framework/forms/QtText.h"
 #include "framework/runtime/Exceptions.h"
 
 #include <QApplication>
@@ -47,6 +49,9 @@ void TApplication::Initialize()
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    // Desktops match the window to the program's desktop entry by this name.
+    QGuiApplication::setDesktopFileName(toQt(name));
+    installAccessibility();
 
     // The toolkit's own texts (buttons of a message box, a text field's
     // menu) in the programs' language, whatever the user's.

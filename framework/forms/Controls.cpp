@@ -3,6 +3,7 @@
 #include "framework/forms/Application.h"
 #include "framework/forms/QtText.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 TControl::TControl(QWidget* widget)
     : Visible{[this] { return !widget_->isHidden(); }, [this](bool visible) { widget_->setVisible(visible); }},
+      AccessibleName{[this] { return fromQt(widget_->accessibleName()); },
+                     [this](const std::string& name) { widget_->setAccessibleName(toQt(name)); }},
       widget_(widget)
 {
 }
@@ -29,13 +32,20 @@ TLabel::TLabel(QWidget* parent)
               [this](const std::string& caption) {
                   label()->setText(toQt(caption));
                   fitToCaption();
+                  announceFocusControlName();
               }},
       AutoSize{[this] { return autoSize_; },
                [this](bool autoSize) {
                    autoSize_ = autoSize;
                    fitToCaption();
                }},
-      WordWrap{[this] { return label()->wordWrap(); }, [this](bool wrap) { label()->setWordWrap(wrap); }}
+      WordWrap{[this] { return label()->wordWrap(); }, [this](bool wrap) { label()->setWordWrap(wrap); }},
+      FocusControl{[this] { return focusControl_; },
+                   [this](TControl* control) {
+                       focusControl_ = control;
+                       label()->setBuddy(control ? control->widget() : nullptr);
+                       announceFocusControlName();
+                   }}
 {
     // A caption is shown as written, never read as markup.
     label()->setTextFormat(Qt::PlainText);
@@ -48,6 +58,16 @@ void TLabel::fitToCaption()
 {
     if (autoSize_)
         label()->resize(label()->sizeHint());
+}
+
+void TLabel::announceFocusControlName() const
+{
+    // Qt reads a labelled control's name from its label but tells the
+    // screen reader only of the label's own change.
+    if (!focusControl_)
+        return;
+    QAccessibleEvent changed(focusControl_->widget(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 // --- TEdit ---
@@ -147,6 +167,8 @@ TButton::TButton(QWidget* parent)
       Caption{[this] { return fromQt(button()->text()); },
               [this](const std::string& caption) { button()->setText(toQt(caption)); }}
 {
+    // Enter presses the focused button too, as users expect, not only Space.
+    button()->setAutoDefault(true);
     QObject::connect(button(), &QPushButton::clicked, button(), [this] {
         if (OnClick)
             Application->runHandler([this] { OnClick(this); });

@@ -30,6 +30,8 @@ public:
     TControl& operator=(const TControl&) = delete;
 
     Property<bool> Visible;
+    // What screen readers call the control when no label names it.
+    Property<std::string> AccessibleName;
 
     void SetBounds(int left, int top, int width, int height);
 
@@ -52,11 +54,16 @@ public:
     Property<std::string> Caption;
     Property<bool> AutoSize;
     Property<bool> WordWrap;
+    // The control the label names: screen readers read the caption as that
+    // control's name, and follow it when the caption changes.
+    Property<TControl*> FocusControl;
 
 private:
     QLabel* label() const;
     void fitToCaption();
+    void announceFocusControlName() const;
     bool autoSize_ = true;
+    TControl* focusControl_ = nullptr;
 };
 
 class TEdit : public TControl {

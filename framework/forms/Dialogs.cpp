@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstdio>
 #include <utility>
@@ -17,10 +18,15 @@ void showQtMessageBox(const MessageBoxContent& content)
         std::fprintf(stderr, "%s: %s\n", content.caption.c_str(), content.text.c_str());
         return;
     }
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     QMessageBox box(content.icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    toQt(content.caption), toQt(content.text), QMessageBox::Ok, QApplication::activeWindow());
+                    toQt(content.caption), toQt(content.text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // Without a window manager no one hands the focus back, and the keyboard
+    // would reach no control.
+    if (owner)
+        owner->activateWindow();
 }
 
 MessageBoxPresenter& currentPresenter()

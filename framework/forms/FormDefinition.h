@@ -27,6 +27,8 @@ struct ControlDefinition {
     std::string onChange{};           // published method run by OnChange
     std::string onClick{};            // published method run by OnClick
     std::vector<ControlDefinition> controls{}; // children of a group box
+    std::string focusControl{};       // label: the control it names for screen readers
+    std::string accessibleName{};     // what screen readers call a control no label names
 };
 
 struct FontDefinition {
@@ -44,4 +46,5 @@ struct FormDefinition {
     FontDefinition font{};
     std::string onCreate{};
     std::vector<ControlDefinition> controls{};
+    std::string icon{}; // the window's icon as SVG text; empty: none
 };

@@ -3,7 +3,11 @@
 #include "framework/forms/Application.h"
 #include "framework/forms/QtText.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QFont>
+#include <QIcon>
+#include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +30,24 @@ QFont fontOf(const FontDefinition& definition)
     return font;
 }
 
+// The icon drawn at the sizes desktops ask for. Without Qt's SVG plugin
+// the window simply has none.
+QIcon iconOf(const std::string& svg)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QBuffer data;
+        data.setData(QByteArray::fromStdString(svg));
+        QImageReader reader(&data, "svg");
+        reader.setScaledSize(QSize(size, size));
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 } // namespace
 
 TForm::TForm(TComponent* /*Owner*/, const FormDefinition& definition, PublishedMethods methods)
@@ -45,6 +67,16 @@ TForm::TForm(TComponent* /*Owner*/, const FormDefinition& definition, PublishedM
     createControls(definition.controls, window_.get(), tabChain);
     for (std::size_t i = 1; i < tabChain.size(); ++i)
         QWidget::setTabOrder(tabChain[i - 1], tabChain[i]);
+    if (!tabChain.empty())
+        firstTabStop_ = tabChain.front();
+    connectLabels(definition.controls);
+
+    if (!definition.icon.empty()) {
+        window_->setWindowIcon(iconOf(definition.icon));
+        // Message boxes and the task bar take the application's icon.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(window_->windowIcon());
+    }
 
     if (!definition.onCreate.empty())
         OnCreate = publishedMethod(definition.onCreate);
@@ -60,7 +92,18 @@ TForm::~TForm()
     window_.reset();
 }
 
-void TForm::Show() { window_->show(); }
+void TForm::Show()
+{
+    window_->show();
+    if (shown_)
+        return;
+    shown_ = true;
+    // Without a window manager nothing else activates the window, and
+    // without focus the keyboard reaches no control.
+    if (firstTabStop_)
+        firstTabStop_->setFocus(Qt::ActiveWindowFocusReason);
+    window_->activateWindow();
+}
 
 void TForm::Close() { window_->close(); }
 
@@ -76,6 +119,15 @@ TControl* TForm::findControl(const std::string& name) const
         if (control->Name == name)
             return control.get();
     return nullptr;
+}
+
+void TForm::connectLabels(const std::vector<ControlDefinition>& definitions)
+{
+    for (const auto& definition : definitions) {
+        if (!definition.focusControl.empty())
+            FindComponent<TLabel>(definition.name)->FocusControl = FindComponent<TControl>(definition.focusControl);
+        connectLabels(definition.controls);
+    }
 }
 
 TNotifyEvent TForm::publishedMethod(const std::string& name) const
@@ -149,6 +201,8 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
             control->SetBounds(definition.left, definition.top, definition.width, definition.height);
         control->Name = definition.name;
         control->widget()->setObjectName(toQt(definition.name));
+        if (!definition.accessibleName.empty())
+            control->AccessibleName = definition.accessibleName;
         if (definition.tabOrder >= 0)
             tabStops.push_back({definition.tabOrder, std::move(focusable)});
         controls_.push_back(std::move(control));

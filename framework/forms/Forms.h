@@ -26,6 +26,8 @@ public:
     Property<std::string> Caption;
     TNotifyEvent OnCreate;
 
+    // The first Show also activates the window and gives the focus to the
+    // first control in the tab order.
     void Show();
     void Close();
 
@@ -51,8 +53,11 @@ private:
     void createControls(const std::vector<ControlDefinition>& definitions, QWidget* parent,
                         std::vector<QWidget*>& tabChain);
     TNotifyEvent publishedMethod(const std::string& name) const;
+    void connectLabels(const std::vector<ControlDefinition>& definitions);
 
     PublishedMethods methods_;
     std::unique_ptr<QWidget> window_;
     std::vector<std::unique_ptr<TControl>> controls_;
+    QWidget* firstTabStop_ = nullptr;
+    bool shown_ = false;
 };

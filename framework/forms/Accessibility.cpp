@@ -1,0 +1,103 @@
+#include "framework/forms/Accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// On Linux Qt names every combo box by its current text and leaves its label
+// to a relation, so a reader announces the slot selectors as "1" and the
+// kind selector as "Négyzet". This one is named like any other input: by
+// its accessible name or the label whose buddy it is; its text is its value.
+class NamedComboBox : public QAccessibleWidget {
+public:
+    explicit NamedComboBox(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.editable = box()->isEditable();
+        return s;
+    }
+
+    // The drop-down list, then the text field of an editable box.
+    int childCount() const override { return box()->lineEdit() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->lineEdit())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->lineEdit() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QLineEdit* line = box()->lineEdit();
+        if (line && QRect(line->mapToGlobal(QPoint(0, 0)), line->size()).contains(x, y))
+            return child(1);
+        return nullptr;
+    }
+
+    // The box is the focus proxy of its text field, which itself never has
+    // the focus; the reader should still land in the field.
+    QAccessibleInterface* focusChild() const override { return box()->lineEdit() ? child(1) : nullptr; }
+
+    QStringList actionNames() const override { return QStringList{showMenuAction()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction())
+            return QAccessibleWidget::doAction(action);
+        if (box()->view()->isVisible())
+            box()->hidePopup();
+        else
+            box()->showPopup();
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == showMenuAction())
+            return {QStringLiteral("Alt+Down")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* namedComboBoxes(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QComboBox"))
+        if (auto* box = qobject_cast<QComboBox*>(object))
+            return new NamedComboBox(box);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility() { QAccessible::installFactory(namedComboBoxes); }
