@@ -5,7 +5,7 @@ PRESET  ?= dev
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build run test fuzz
+.PHONY: setup configure build run test fuzz bench
 
 setup:
 	@scripts/setup.sh
@@ -33,3 +33,8 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(( $(FUZZ_SECONDS) + 120 ))
+
+# Start-up time and memory against bare Qt's, and the work behind a click,
+# in a Release build of their own (build/bench). Times things: not a test.
+bench: setup
+	@scripts/bench.sh

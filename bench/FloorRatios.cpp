@@ -1,0 +1,78 @@
+#include "bench/FloorRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+double nanoseconds(const benchmark::BenchmarkReporter::Run& run)
+{
+    switch (run.time_unit) {
+    case benchmark::kNanosecond: return run.GetAdjustedRealTime();
+    case benchmark::kMicrosecond: return run.GetAdjustedRealTime() * 1e3;
+    case benchmark::kMillisecond: return run.GetAdjustedRealTime() * 1e6;
+    case benchmark::kSecond: return run.GetAdjustedRealTime() * 1e9;
+    }
+    return run.GetAdjustedRealTime();
+}
+
+// The console table as usual, and each benchmark's median wall-clock time
+// per iteration (a click's work includes Qt's helper threads); with a single
+// repetition, that repetition's.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            if (run.error_occurred)
+                failed_ = true;
+            else if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : !medians_.count(run.run_name.function_name))
+                medians_[run.run_name.function_name] = nanoseconds(run);
+        }
+    }
+
+    const std::map<std::string, double>& medians() const { return medians_; }
+    bool failed() const { return failed_; }
+
+private:
+    std::map<std::string, double> medians_;
+    bool failed_ = false;
+};
+
+} // namespace
+
+int runAgainstFloors(int argc, char** argv, const std::vector<FloorComparison>& comparisons)
+{
+    std::vector<char*> arguments{argv[0]};
+    static char repetitions[] = "--benchmark_repetitions=15";
+    static char shortRuns[] = "--benchmark_min_time=0.1";
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    static char mediansOnly[] = "--benchmark_report_aggregates_only=true";
+    arguments.insert(arguments.end(), {repetitions, shortRuns, interleaved, mediansOnly});
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 2;
+
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nMedian time per iteration, and as a multiple of its floor's from this run:\n");
+    for (const auto& comparison : comparisons) {
+        const auto measured = reporter.medians().find(comparison.benchmark);
+        const auto floor = reporter.medians().find(comparison.floor);
+        if (measured == reporter.medians().end() || floor == reporter.medians().end())
+            continue; // filtered out
+        std::printf("  %-36s %10.0f ns  %7.3f x  %s\n", comparison.benchmark.c_str(), measured->second,
+                    measured->second / floor->second, comparison.floor.c_str());
+    }
+    return reporter.failed() ? 1 : 0;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# make bench: the programs' start-up against the toolkit's floor on a virtual
+# X server of its own, then the work behind a click and the conversions.
+# Builds in Release in build/bench; BENCH_RUNS start-ups of each program.
+set -euo pipefail
+runs=${BENCH_RUNS:-41}
+build=build/bench
+
+work=$(mktemp -d)
+xvfb=""
+trap '[[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+# -O2 as Debian builds its packages; GCC 12's -O3 warns, wrongly, about the
+# strings of the window definition, and warnings are errors.
+echo "bench: building in $build"
+if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+         -DALAKZAT_WERROR=ON -DALAKZAT_TESTS=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target alakzat-poli alakzat-tipus alakzat-floor startup-bench \
+         conversions-bench alakzat-poli-clicks-bench alakzat-tipus-clicks-bench; } >"$work/build.log" 2>&1; then
+  cat "$work/build.log" >&2
+  exit 1
+fi
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
+
+# The same environment for every program measured.
+mkdir -m 700 "$work/runtime"
+echo
+env -u QT_QPA_PLATFORM DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work/runtime" \
+  "$build/bench/startup-bench" "$runs" "$build/bench/alakzat-floor" \
+  "$build/programs/alakzat-poli/alakzat-poli" "$build/programs/alakzat-tipus/alakzat-tipus"
+
+for program in alakzat-poli alakzat-tipus; do
+  echo
+  XDG_RUNTIME_DIR="$work/runtime" "$build/bench/$program-clicks-bench"
+done
+echo
+"$build/bench/conversions-bench"
