@@ -3,8 +3,9 @@
 // programs' start-up time and memory with this one's.
 //
 // It must stay the same window as window/Form1Definition.cpp builds: same
-// geometry, texts, font, items, selection and tab order, so that the two
-// draw the same first frame.
+// geometry, texts, font, items, selection, tab order, labels' buddies and
+// the focus at start, so that the two draw the same first frame (make bench
+// compares them). The window's icon is left out: the first frame has none.
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,22 +55,24 @@ int main(int argc, char** argv)
     font.setPixelSize(11);
     window.setFont(font);
 
-    label(&window, "Az a oldal hossza:", 16, 48);
-    label(&window, "A b oldal hossza:", 16, 80);
-    label(&window, "Index:", 16, 112);
+    QLabel* sideA = label(&window, "Az a oldal hossza:", 16, 48);
+    QLabel* sideB = label(&window, "A b oldal hossza:", 16, 80);
+    QLabel* slotLabel = label(&window, "Index:", 16, 112);
     const QStringList numbers{"1", "2", "3", "4", "5"};
     QComboBox* kind = comboBox(&window, {"Kör", "Négyzet"}, 1, 16, 16, 153);
+    kind->setAccessibleName("Alakzat fajtája");
     auto* edit1 = new QLineEdit(&window);
     edit1->setGeometry(120, 48, 49, 21);
     auto* edit2 = new QLineEdit(&window);
     edit2->setGeometry(120, 80, 49, 21);
     auto* record = new QPushButton("Új felvétele", &window);
+    record->setAutoDefault(true);
     record->setGeometry(24, 152, 129, 25);
     QComboBox* slot = comboBox(&window, numbers, 0, 120, 112, 49);
 
     auto* group = new QGroupBox("Megtekintés:", &window);
     group->setGeometry(16, 200, 409, 225);
-    label(group, "Index:", 16, 24);
+    QLabel* listedLabel = label(group, "Index:", 16, 24);
     auto* sentence = new QLabel(group);
     sentence->setTextFormat(Qt::PlainText);
     sentence->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -77,7 +80,13 @@ int main(int argc, char** argv)
     sentence->setGeometry(16, 64, 297, 137);
     QComboBox* listed = comboBox(group, numbers, 0, 56, 24, 49);
     auto* list = new QPushButton("Listázás", group);
+    list->setAutoDefault(true);
     list->setGeometry(120, 24, 75, 25);
+
+    sideA->setBuddy(edit1);
+    sideB->setBuddy(edit2);
+    slotLabel->setBuddy(slot);
+    listedLabel->setBuddy(listed);
 
     QWidget::setTabOrder(kind, edit1);
     QWidget::setTabOrder(edit1, edit2);
@@ -87,5 +96,7 @@ int main(int argc, char** argv)
     QWidget::setTabOrder(listed, list);
 
     window.show();
+    kind->setFocus(Qt::ActiveWindowFocusReason);
+    window.activateWindow();
     return QApplication::exec();
 }
