@@ -1,7 +1,9 @@
 #include "tests/support/UserActions.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +37,16 @@ void retype(QLineEdit* line, const std::string& text)
         typeCharacters(line, QString::fromStdString(text));
 }
 
+void pasteInto(QLineEdit* line, const std::string& text, PasteAt where)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    if (where == PasteAt::Replacing)
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    else
+        QTest::keyClick(line, Qt::Key_End);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+}
+
 } // namespace
 
 void pick(TComboBox* control, const std::string& item)
@@ -54,6 +66,16 @@ void type(TEdit* field, const std::string& text) { retype(qobject_cast<QLineEdit
 void type(TComboBox* box, const std::string& text)
 {
     retype(qobject_cast<QComboBox*>(box->widget())->lineEdit(), text);
+}
+
+void paste(TEdit* field, const std::string& text, PasteAt where)
+{
+    pasteInto(qobject_cast<QLineEdit*>(field->widget()), text, where);
+}
+
+void paste(TComboBox* box, const std::string& text, PasteAt where)
+{
+    pasteInto(qobject_cast<QComboBox*>(box->widget())->lineEdit(), text, where);
 }
 
 void press(TButton* button) { QTest::mouseClick(button->widget(), Qt::LeftButton); }

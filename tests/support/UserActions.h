@@ -17,6 +17,12 @@ void pick(TComboBox* box, const std::string& item);
 void type(TEdit* field, const std::string& text);
 void type(TComboBox* box, const std::string& text);
 
+// Puts the text on the clipboard and pastes it with Ctrl+V over the field's
+// whole text, or at the end of it.
+enum class PasteAt { Replacing, End };
+void paste(TEdit* field, const std::string& text, PasteAt where = PasteAt::Replacing);
+void paste(TComboBox* box, const std::string& text, PasteAt where = PasteAt::Replacing);
+
 void press(TButton* button);
 
 // Collects the message boxes shown while it lives, instead of showing them.
