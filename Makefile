@@ -38,3 +38,17 @@ fuzz: setup
 # in a Release build of their own (build/bench). Times things: not a test.
 bench: setup
 	@scripts/bench.sh
+
+# Both programs, their desktop entries and their icon under PREFIX; through
+# sudo when PREFIX is not yours (PREFIX=~/.local needs none).
+PREFIX ?= /usr/local
+.PHONY: install package
+install: build
+	@if mkdir -p "$(PREFIX)" 2>/dev/null && [ -w "$(PREFIX)" ]; then \
+	  cmake --install build/$(PRESET) --prefix "$(PREFIX)"; \
+	else sudo cmake --install build/$(PRESET) --prefix "$(PREFIX)"; fi
+
+# The Debian package of both, in build/$(PRESET)/package/; install it with
+# `sudo apt-get install ./build/$(PRESET)/package/alakzat_*.deb`.
+package: build
+	@cd build/$(PRESET) && cpack

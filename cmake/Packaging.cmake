@@ -1,0 +1,28 @@
+# The Debian package of both programs: cpack in the build folder, or
+# `make package`. Library dependencies come from dpkg-shlibdeps; Qt's SVG
+# plugin (the window's icon) and Qt's Hungarian texts are loaded at run time
+# and so are named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME alakzat)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Alakzat")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two small programs that teach virtual methods with shapes")
+# The lines under the summary; cpack indents them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "A teaching pair in Hungarian: both record circles and squares into five
+numbered slots and list a slot as a sentence with the shape's class,
+perimeter and area. In alakzat-poli every shape describes itself through a
+virtual method; in alakzat-tipus the window tests the shape's class and
+composes the sentence itself.")
+set(ALAKZAT_MAINTAINER "Alakzat maintainers <maintainers@users.noreply.c-seed-611b0921.example>"
+    CACHE STRING "Maintainer of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ALAKZAT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix as `make install` does and checks
+# what a desktop needs there: both programs, a valid desktop entry each with
+# Hungarian texts, the icon the entries name; then starts each program the
+# way a desktop menu does, from its entry's Exec line, on its own Xvfb.
+# Usage: installed_programs.sh <build folder>
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+display_file=$(mktemp)
+xvfb=""; app=""
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$prefix" "$display_file"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$display_file")"
+unset QT_QPA_PLATFORM
+
+icon=$prefix/share/icons/hicolor/scalable/apps/alakzat.svg
+[[ -f $icon ]] || fail "no icon at share/icons/hicolor/scalable/apps"
+[[ $(identify -format '%wx%h' "$icon") == 64x64 ]] || fail "the icon is no 64x64 SVG"
+
+for program in alakzat-poli alakzat-tipus; do
+  binary=$prefix/bin/$program
+  entry=$prefix/share/applications/$program.desktop
+  [[ -x $binary ]] || fail "no bin/$program"
+  [[ -f $entry ]] || fail "no share/applications/$program.desktop"
+  desktop-file-validate "$entry" || fail "$entry is not valid"
+  value() { sed -n "s/^$1=//p" "$entry"; }
+  for key in Name 'Name\[hu\]' Comment 'Comment\[hu\]'; do
+    [[ $(value "$key") == *[áéíóöőúüű]* ]] || fail "$program: $key is not in Hungarian: '$(value "$key")'"
+  done
+  [[ $(value Icon) == alakzat ]] || fail "$program: Icon is '$(value Icon)', not the installed icon"
+
+  # The menu runs Exec with the prefix's programs on the PATH; field codes
+  # (%f, %U, ...) stand for files, which there are none of.
+  exec_line=$(value Exec | sed 's/ *%[fFuUdDnNickvm]//g')
+  read -ra command <<<"$exec_line"
+  PATH="$prefix/bin:$PATH" "${command[@]}" &
+  app=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Form1$' | head -1) ||
+    fail "$program: no window from the Exec line '$exec_line'"
+  [[ $(readlink "/proc/$app/exe") == "$binary" ]] || fail "$program: Exec ran $(readlink "/proc/$app/exe")"
+  echo "$program: entry '$(value Name)' started $binary, window $window"
+  kill "$app"; wait "$app" 2>/dev/null || true
+  app=""
+done
