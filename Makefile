@@ -52,3 +52,9 @@ install: build
 # `sudo apt-get install ./build/$(PRESET)/package/alakzat_*.deb`.
 package: build
 	@cd build/$(PRESET) && cpack
+
+# The README's pictures, docs/alakzat-poli.png and docs/alakzat-tipus.png,
+# from the real programs on a virtual X server, worked by keyboard.
+.PHONY: screenshots
+screenshots: build
+	@scripts/screenshots.sh build/$(PRESET) docs
