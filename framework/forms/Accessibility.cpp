@@ -90,14 +90,21 @@ private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
 
-QAccessibleInterface* namedComboBoxes(const QString& className, QObject* object)
+QAccessibleInterface* formsLibraryInterfaces(const QString& className, QObject* object)
 {
     if (className == QLatin1String("QComboBox"))
         if (auto* box = qobject_cast<QComboBox*>(object))
             return new NamedComboBox(box);
+    // A form is a plain QWidget, which Qt presents as a filler; readers
+    // announce a window by its frame.
+    if (className == QLatin1String("QWidget") && object->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->windowType() == Qt::Window)
+            return new QAccessibleWidget(widget, QAccessible::Window);
+    }
     return nullptr;
 }
 
 } // namespace
 
-void installAccessibility() { QAccessible::installFactory(namedComboBoxes); }
+void installAccessibility() { QAccessible::installFactory(formsLibraryInterfaces); }

@@ -168,6 +168,7 @@ def session(program):
     form = wait_for(lambda: next((w for w in children(app) if w.name == "Form1"), None))
     if not check(form is not None, "its window Form1 is there"):
         return
+    check(form.getRole() == pyatspi.ROLE_FRAME, f"it is read as a window: {form.getRoleName()}")
 
     renamed = []  # (role, name) of each name change the bus reports
     listen(lambda event: renamed.append((event.source.getRoleName(), event.source.name)),
@@ -203,6 +204,7 @@ def session(program):
         expected = ("Töltsön ki minden mezőt, egész számokkal!" if NAME == "alakzat-poli"
                     else "'' is not a valid integer value.")
         check(expected in texts, f"the box reads {texts}")
+        check(box.getRole() == pyatspi.ROLE_ALERT, f"it is read as an alert: {box.getRoleName()}")
         check(box.name == NAME, f"its caption is the program's name: {box.name!r}")
         ok = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         check(ok == ["OK"], f"its button: {ok}")
