@@ -17,7 +17,7 @@ app=""
 trap 'kill $app $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$display_file")"
-unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb # on this X server, even from a Wayland desktop
 
 # Shows the window at a scale factor, takes its picture, closes it.
 # Prints the window's size.

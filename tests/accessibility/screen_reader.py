@@ -22,8 +22,10 @@ def isolated(program):
     with tempfile.TemporaryDirectory(prefix="screen-reader-") as runtime:
         os.chmod(runtime, 0o700)
         env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        env.pop("AT_SPI_BUS_ADDRESS", None)
+        # Nothing of the user's desktop: its display and buses would lead the
+        # reader to its own accessibility bus.
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
+            env.pop(name, None)
         session = subprocess.Popen(
             ["dbus-run-session", "--", sys.executable, __file__, "--inside", program],
             env=env, start_new_session=True)
@@ -145,9 +147,8 @@ def main():
     signal.alarm(SECONDS)
     server, display = start_x_server()
     os.environ["DISPLAY"] = display
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                        LANG="C", LC_ALL="C", LANGUAGE="")
-    environment.pop("QT_QPA_PLATFORM", None)
     program = subprocess.Popen([PROGRAM], env=environment)
     try:
         session(program)

@@ -18,7 +18,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/n
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$display_file")"
-unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb # on this X server, even from a Wayland desktop
 
 icon=$prefix/share/icons/hicolor/scalable/apps/alakzat.svg
 [[ -f $icon ]] || fail "no icon at share/icons/hicolor/scalable/apps"
