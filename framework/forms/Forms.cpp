@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QImageReader>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -48,6 +50,35 @@ QIcon iconOf(const std::string& svg)
     return icon;
 }
 
+// Runs a function once, as soon as the window's first frame is on the
+// screen; never if the window is gone before. Belongs to the window.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // The frame goes to the screen once every widget in it has painted.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    then_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
 } // namespace
 
 TForm::TForm(TComponent* /*Owner*/, const FormDefinition& definition, PublishedMethods methods)
@@ -72,10 +103,14 @@ TForm::TForm(TComponent* /*Owner*/, const FormDefinition& definition, PublishedM
     connectLabels(definition.controls);
 
     if (!definition.icon.empty()) {
-        window_->setWindowIcon(iconOf(definition.icon));
-        // Message boxes and the task bar take the application's icon.
-        if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(window_->windowIcon());
+        // Drawing the icon at every size and handing it to the window system
+        // would hold up the window's first frame, which has no use for it.
+        new AfterFirstFrame(window_.get(), [this, svg = definition.icon] {
+            window_->setWindowIcon(iconOf(svg));
+            // Message boxes and the task bar take the application's icon.
+            if (QApplication::windowIcon().isNull())
+                QApplication::setWindowIcon(window_->windowIcon());
+        });
     }
 
     if (!definition.onCreate.empty())

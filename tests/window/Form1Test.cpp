@@ -5,6 +5,10 @@
 
 #include "tests/support/Form1Fixture.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QTest>
 #include <QWidget>
 
 #include <typeinfo>
@@ -80,6 +84,17 @@ TEST_F(Form1Test, PlacesControlsAsDefinedWithLabelsFittingTheirText)
     }
     // The longest label ends before the field it labels.
     EXPECT_LT(Form1->Label1->widget()->geometry().right(), Form1->Edit1->widget()->x());
+}
+
+TEST_F(Form1Test, GetsTheProgramsIconOnceItsFirstFrameIsDrawn)
+{
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        GTEST_SKIP() << "without Qt's SVG plugin the window has no icon";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->widget()));
+    for (int i = 0; i < 100 && Form1->widget()->windowIcon().isNull(); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(Form1->widget()->windowIcon().availableSizes().contains(QSize(48, 48)));
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "message boxes take the application's icon";
 }
 
 TEST_F(Form1Test, TabOrderFollowsTheDefinition)
