@@ -12,15 +12,25 @@
 #include <QTranslator>
 
 #include <algorithm>
-#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
+// Plain readlink: std::filesystem would page in much of its library code
+// for this one name, before anything else the program does.
 std::string programFileName()
 {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("alakzat") : path.filename().string();
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return "alakzat";
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path.substr(path.find_last_of('/') + 1);
+        }
+        path.resize(2 * path.size());
+    }
 }
 
 TApplication theApplication;

@@ -150,6 +150,11 @@ TEST_F(FormsTest, ErrorReportAddsAFullStopOnlyAfterCharactersSortingAfterIt)
     EXPECT_EQ(errorReportText("!"), "!");
 }
 
+TEST_F(FormsTest, TitleIsTheProgramsFileName)
+{
+    EXPECT_EQ(Application->Title, "framework_tests");
+}
+
 TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
 {
     auto* label = form->Caption->widget();
