@@ -64,7 +64,9 @@ void TApplication::Initialize()
     installAccessibility();
 
     // The toolkit's own texts (buttons of a message box, a text field's
-    // menu) in the programs' language, whatever the user's.
+    // menu) in the programs' language, whatever the user's. Here, before any
+    // widget exists, it costs a tenth of a millisecond; installed once the
+    // window is up it would make every widget retranslate and repaint.
     auto* translator = new QTranslator(qtApplication_.get());
     if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_",
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
