@@ -35,7 +35,8 @@ shoot() {
   convert "$shot" "$shot.2.png" "$shot.3.png" -evaluate-sequence max "${shot%.png}-steady.png"
   rm -f "$shot.2.png" "$shot.3.png"
   xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{printf "%sx%s", w, h}'
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' && echo " with icon" || echo " without icon"
+  # grep reads it all: an early exit would fail xprop's writing, and the pipe.
+  xprop -id "$window" _NET_WM_ICON | grep -c 'Icon (48 x 48)' >/dev/null && echo " with icon" || echo " without icon"
   kill "$app"; wait "$app" 2>/dev/null || true
   app=""
 }
