@@ -108,7 +108,10 @@ void TApplication::forget(TForm* form)
 
 void TApplication::ShowException(const std::exception& error)
 {
-    presentMessageBox({Title, errorReportText(error.what()), MessageBoxIcon::Error});
+    // Our own errors by their Message: what() ends at the first NUL, and a
+    // message may name a pasted text that holds one.
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    presentMessageBox({Title, errorReportText(own ? own->Message : error.what()), MessageBoxIcon::Error});
 }
 
 void TApplication::runHandler(const std::function<void()>& handler) noexcept
