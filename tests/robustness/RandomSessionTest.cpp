@@ -9,6 +9,8 @@
 #include "tests/support/Form1Fixture.h"
 #include "tests/support/IntegerTextModel.h"
 
+#include <QString>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -149,9 +151,11 @@ public:
         case 5: {
             // Code points from everywhere, astral ones included.
             std::string text;
-            for (auto n = below(6) + 1; n > 0; --n)
-                appendUtf8(text, oneOf<char32_t>({0xE9, 0x151, 0x3A9, 0x5D0, 0x627, 0x4E2D, 0xFFFD, 0xFEFF,
-                                                  0x1F600, 0x10FFFD, static_cast<char32_t>(0x20 + below(0x60))}));
+            for (auto n = below(6) + 1; n > 0; --n) {
+                const char32_t c = oneOf<char32_t>({0xE9, 0x151, 0x3A9, 0x5D0, 0x627, 0x4E2D, 0xFFFD, 0xFEFF, 0x1F600,
+                                                    0x10FFFD, static_cast<char32_t>(0x20 + below(0x60))});
+                text += QString::fromUcs4(&c, 1).toStdString();
+            }
             return text;
         }
         default:
@@ -183,25 +187,6 @@ public:
     }
 
 private:
-    static void appendUtf8(std::string& text, char32_t c)
-    {
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (c >> 18));
-            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-
     std::mt19937_64 random_;
 };
 
