@@ -14,7 +14,7 @@ packages=(
 )
 packages+=(clang-14 libclang-rt-14-dev libx11-dev)  # fuzz targets; closing the real window
 packages+=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev)  # make bench: click benchmarks; watching windows appear
-packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi libqt6svg6 desktop-file-utils dpkg-dev)  # screen-reader tests; the SVG icon; desktop entries and the .deb
+packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi libqt6svg6 desktop-file-utils dpkg-dev file)  # screen-reader tests; the SVG icon; desktop entries and the .deb
 packages+=(${EXTRA_PACKAGES:-})
 
 missing=()

@@ -22,7 +22,8 @@ export QT_QPA_PLATFORM=xcb # on this X server, even from a Wayland desktop
 
 icon=$prefix/share/icons/hicolor/scalable/apps/alakzat.svg
 [[ -f $icon ]] || fail "no icon at share/icons/hicolor/scalable/apps"
-[[ $(identify -format '%wx%h' "$icon") == 64x64 ]] || fail "the icon is no 64x64 SVG"
+# Read the size off the SVG itself: rendering it would need a converter.
+grep -q '<svg[^>]*width="64"[^>]*height="64"' "$icon" || fail "the icon is no 64x64 SVG"
 
 for program in alakzat-poli alakzat-tipus; do
   binary=$prefix/bin/$program
