@@ -59,17 +59,25 @@ public:
         poll_.setInterval(10);
         QObject::connect(&poll_, &QTimer::timeout, [this, closingKey] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                if (std::chrono::steady_clock::now() > deadline_)
-                    poll_.stop();
+            if (!box)
                 return;
+            // The key goes to the box only once the box has the keyboard: sent
+            // earlier it could reach the window's button and open another box.
+            const auto now = std::chrono::steady_clock::now();
+            if (!seen_) {
+                seen_ = true;
+                deadline_ = now + std::chrono::seconds(30);
             }
+            const bool ready = box->isAncestorOf(QApplication::focusWidget());
+            if (!ready && now < deadline_)
+                return;
             poll_.stop();
             text = box->text().toStdString();
             for (QAbstractButton* button : box->buttons())
                 buttons.push_back(button->text().toStdString());
-            focusInBox = box->isAncestorOf(QApplication::focusWidget());
-            QTest::keyClick(QApplication::focusWidget(), closingKey);
+            focusInBox = ready;
+            if (ready)
+                QTest::keyClick(QApplication::focusWidget(), closingKey);
             // Never leave a box open: the test would hang in it.
             if (QApplication::activeModalWidget() == box) {
                 stillOpen = true;
@@ -90,7 +98,8 @@ public:
 private:
     MessageBoxPresenter previous_;
     QTimer poll_;
-    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool seen_ = false;
+    std::chrono::steady_clock::time_point deadline_{};
 };
 
 class KeyboardTest : public Form1Test {

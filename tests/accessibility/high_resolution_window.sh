@@ -26,7 +26,13 @@ shoot() {
   QT_SCALE_FACTOR=$scale "$program" &
   app=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
-  sleep 0.5 # let the first frame be drawn
+  # The icon comes right after the first frame: once it is there, the frame
+  # is drawn, however slow the machine.
+  for _ in $(seq 200); do
+    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && break
+    sleep 0.1
+  done
+  sleep 0.3
   import -window "$window" "$shot"
   # The text cursor blinks; of three pictures over 0.7 s at least one is
   # without it, and the lightest of each pixel drops it.
