@@ -4,14 +4,10 @@
 # Usage: screenshot.sh <program> <out.png> [xdotool key or "type:text"]...
 set -euo pipefail
 program=$1; out=$2; shift 2
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" &
-xvfb=$!
-app=""
-trap 'kill $app $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 50); do [[ -s "$display_file" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/virtual-display.sh"
+xvfb=""; app=""
+trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+start_virtual_display
 "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)

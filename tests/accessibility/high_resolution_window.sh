@@ -10,14 +10,10 @@ out=$2
 mkdir -p "$out"
 name=$(basename "$program")
 
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$display_file" &
-xvfb=$!
-app=""
-trap 'kill $app $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT
-for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-export QT_QPA_PLATFORM=xcb # on this X server, even from a Wayland desktop
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
+xvfb=""; app=""
+trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+start_virtual_display 1920x1200
 
 # Shows the window at a scale factor, takes its picture, closes it.
 # Prints the window's size.

@@ -7,18 +7,14 @@
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
-display_file=$(mktemp)
 xvfb=""; app=""
-trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$prefix" "$display_file"' EXIT
+trap 'kill $app $xvfb 2>/dev/null || true; rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$display_file")"
-export QT_QPA_PLATFORM=xcb # on this X server, even from a Wayland desktop
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
+start_virtual_display
 
 icon=$prefix/share/icons/hicolor/scalable/apps/alakzat.svg
 [[ -f $icon ]] || fail "no icon at share/icons/hicolor/scalable/apps"

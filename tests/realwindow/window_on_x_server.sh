@@ -8,14 +8,10 @@ program=$1
 shot=${2:-$(mktemp --suffix=.png)}
 close_window=$3
 
-exec 3>&1
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"${shot}.display" &
-xvfb=$!
-trap 'kill $app $xvfb 2>/dev/null || true; rm -f "${shot}.display"' EXIT
-app=""
-for _ in $(seq 50); do [[ -s "${shot}.display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "${shot}.display")"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
+xvfb=""; app=""
+trap 'kill $app $xvfb 2>/dev/null || true' EXIT
+start_virtual_display
 
 "$program" &
 app=$!
