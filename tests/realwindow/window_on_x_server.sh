@@ -13,7 +13,10 @@ xvfb=""; app=""
 trap 'kill $app $xvfb 2>/dev/null || true' EXIT
 start_virtual_display
 
-"$program" &
+# Arguments the toolkit would act on if it saw them: the programs ignore
+# their command line, and so must the toolkit (no window would appear here
+# on the offscreen platform, and -reverse would mirror the layout).
+"$program" -platform offscreen -reverse --style=windows &
 app=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
 sleep 0.5 # let the first frame be drawn
