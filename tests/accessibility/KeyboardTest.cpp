@@ -18,11 +18,7 @@
 
 namespace {
 
-#ifdef SHAPES_DESCRIBE_THEMSELVES
-const std::string emptyFieldMessage = "Töltsön ki minden mezőt, egész számokkal!";
-#else
-const std::string emptyFieldMessage = "'' is not a valid integer value.";
-#endif
+const std::string emptyFieldMessage = poli ? prompt : notAnInteger("");
 
 // What the event loop does between two key presses.
 void settle() { QCoreApplication::processEvents(); }

@@ -3,11 +3,6 @@
 
 #include "tests/support/Form1Fixture.h"
 
-namespace {
-const std::string prompt = "Töltsön ki minden mezőt, egész számokkal!";
-const std::string slotRangeMessage = "Az index értéke csak 1 és 5 között lehet.";
-} // namespace
-
 TEST_F(Form1Test, ListsEachShapesOwnSentence)
 {
     recordSquare("3", "4", "2");
@@ -69,7 +64,7 @@ TEST_F(Form1Test, ListingANonNumberGoesToTheStandardErrorReport)
     const std::string shown = list("1");
     EXPECT_EQ(list("egy"), shown);
     ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, "'egy' is not a valid integer value.");
+    EXPECT_EQ(messages.boxes()[0].text, notAnInteger("egy"));
     EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
     EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
 

@@ -5,12 +5,6 @@
 
 namespace {
 
-#ifdef SHAPES_DESCRIBE_THEMSELVES
-constexpr bool poli = true;
-#else
-constexpr bool poli = false;
-#endif
-
 class ControlCharacters : public Form1Test {};
 
 TEST_F(ControlCharacters, MessageNamesThePastedTextWhole)
@@ -23,11 +17,11 @@ TEST_F(ControlCharacters, MessageNamesThePastedTextWhole)
         paste(Form1->Edit1, text);
         press(Form1->Button1);
 
-        const std::string named = "'" + text + "' is not a valid integer value.";
+        const std::string named = notAnInteger(text);
         const auto shown = messages.takeTexts();
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[0], named) << "listing";
-        EXPECT_EQ(shown[1], poli ? "Töltsön ki minden mezőt, egész számokkal!" : named) << "recording";
+        EXPECT_EQ(shown[1], poli ? prompt : named) << "recording";
         type(Form1->Edit1, "1");
     }
 }

@@ -17,15 +17,7 @@
 
 namespace {
 
-#ifdef SHAPES_DESCRIBE_THEMSELVES
-constexpr bool poli = true;
-#else
-constexpr bool poli = false;
-#endif
-
 constexpr int fieldCapacity = 32767;
-
-std::string notAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value."; }
 
 // The first n characters of a text, as Qt counts them (UTF-16 units).
 std::string firstCharacters(const std::string& text, int n)
@@ -75,7 +67,7 @@ TEST_F(LongText, PastedMegabyteGetsTheUsualMessageAndChangesNothing)
             press(field.recording ? Form1->Button1 : Form1->Button2);
 
             ASSERT_EQ(messages.boxes().size(), 1u) << field.name;
-            const std::string expected = field.recording && poli ? "Töltsön ki minden mezőt, egész számokkal!"
+            const std::string expected = field.recording && poli ? prompt
                                                                   : notAnInteger(kept);
             EXPECT_TRUE(messages.boxes()[0].text == expected) << field.name << ": another message";
             messages.takeTexts();

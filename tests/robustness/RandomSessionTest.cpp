@@ -26,19 +26,6 @@
 
 namespace {
 
-#ifdef SHAPES_DESCRIBE_THEMSELVES
-constexpr bool poli = true; // alakzat-poli: the shapes' own sentences, one prompt
-#else
-constexpr bool poli = false; // alakzat-tipus: the window's sentences, the error report
-#endif
-
-const std::string prompt = "Töltsön ki minden mezőt, egész számokkal!";
-const std::string slotRangeMessage = "Az index értéke csak 1 és 5 között lehet.";
-const std::string notRecordedYet =
-    "A kiválasztott elem még nincs beállítva, hozzon létre egy alakzatot, és vizsgálja újra";
-
-std::string notAnInteger(const std::string& text) { return "'" + text + "' is not a valid integer value."; }
-
 unsigned fromEnvironment(const char* name, unsigned fallback)
 {
     const char* value = std::getenv(name);

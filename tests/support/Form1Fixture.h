@@ -4,6 +4,7 @@
 // message boxes recorded and a comma as decimal separator.
 
 #include "framework/runtime/FormatSettings.h"
+#include "tests/support/ProgramTexts.h"
 #include "tests/support/UserActions.h"
 #include "window/mainUnit.h"
 

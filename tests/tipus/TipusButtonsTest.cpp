@@ -10,9 +10,6 @@ template <class T>
 concept DescribesItself = requires(const T& shape) { shape.asString(); };
 static_assert(!DescribesItself<TShape> && !DescribesItself<TSquare> && !DescribesItself<TCircle>);
 
-const std::string placeholderMessage =
-    "A kiválasztott elem még nincs beállítva, hozzon létre egy alakzatot, és vizsgálja újra";
-
 // Shapes of classes the window does not know; class tests see their base.
 class TColouredSquare : public TSquare {
 public:
@@ -39,7 +36,7 @@ TEST_F(Form1Test, ComposesTheSentenceWithoutAFinalFullStop)
 
 TEST_F(Form1Test, PlaceholderSlotGetsItsOwnMessage)
 {
-    EXPECT_EQ(list("5"), placeholderMessage);
+    EXPECT_EQ(list("5"), notRecordedYet);
 }
 
 TEST_F(Form1Test, DerivedClassesAreDescribedAsTheirBase)
