@@ -19,6 +19,12 @@ TControl::TControl(QWidget* widget)
 {
 }
 
+void TControl::fire(const TNotifyEvent& event)
+{
+    if (event)
+        Application->runHandler([&] { event(this); });
+}
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     widget_->setGeometry(left, top, width, height);
@@ -140,8 +146,7 @@ void TComboBox::userPicked(int index)
     if (index == itemIndex_)
         return;
     itemIndex_ = index;
-    if (OnChange)
-        Application->runHandler([this] { OnChange(this); });
+    fire(OnChange);
 }
 
 void TComboBox::userEdited()
@@ -156,8 +161,7 @@ void TComboBox::userEdited()
         box()->setCurrentIndex(itemIndex_);
         line->setCursorPosition(cursor);
     }
-    if (OnChange)
-        Application->runHandler([this] { OnChange(this); });
+    fire(OnChange);
 }
 
 // --- TButton ---
@@ -169,10 +173,7 @@ TButton::TButton(QWidget* parent)
 {
     // Enter presses the focused button too, as users expect, not only Space.
     button()->setAutoDefault(true);
-    QObject::connect(button(), &QPushButton::clicked, button(), [this] {
-        if (OnClick)
-            Application->runHandler([this] { OnClick(this); });
-    });
+    QObject::connect(button(), &QPushButton::clicked, button(), [this] { fire(OnClick); });
 }
 
 QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget()); }

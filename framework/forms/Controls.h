@@ -42,6 +42,10 @@ public:
 protected:
     explicit TControl(QWidget* widget);
 
+    // Runs one of the control's events, if it has a handler, through the
+    // application, which reports whatever the handler throws.
+    void fire(const TNotifyEvent& event);
+
 private:
     QWidget* widget_;
 };

@@ -199,7 +199,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         case ControlClass::TEdit: {
             auto edit = std::make_unique<TEdit>(parent);
             edit->Text = definition.text;
-            focusable.push_back(edit->widget());
             control = std::move(edit);
             break;
         }
@@ -210,7 +209,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
             box->Text = definition.text;
             if (!definition.onChange.empty())
                 box->OnChange = publishedMethod(definition.onChange);
-            focusable.push_back(box->widget());
             control = std::move(box);
             break;
         }
@@ -219,7 +217,6 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
             button->Caption = definition.caption;
             if (!definition.onClick.empty())
                 button->OnClick = publishedMethod(definition.onClick);
-            focusable.push_back(button->widget());
             control = std::move(button);
             break;
         }
@@ -234,6 +231,8 @@ void TForm::createControls(const std::vector<ControlDefinition>& definitions, QW
         }
         if (definition.type != ControlClass::TLabel)
             control->SetBounds(definition.left, definition.top, definition.width, definition.height);
+        if (definition.type != ControlClass::TGroupBox)
+            focusable.push_back(control->widget());
         control->Name = definition.name;
         control->widget()->setObjectName(toQt(definition.name));
         if (!definition.accessibleName.empty())
