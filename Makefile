@@ -1,5 +1,7 @@
 # The two entry points of the README: `make run` and `make test`.
-# Both install what is missing, configure, build, and then run.
+# Both install what is missing, configure, build, and then run. Each target
+# installs only its own group of packages (scripts/setup.sh GROUP): a first
+# `make run` waits for none of the packages that only the tests use.
 PROGRAM ?= alakzat-poli
 PRESET  ?= dev
 
@@ -8,7 +10,7 @@ FUZZ_SECONDS ?= 60
 .PHONY: setup configure build run test fuzz bench
 
 setup:
-	@scripts/setup.sh
+	@scripts/setup.sh run
 
 configure: setup
 	@cmake --preset $(PRESET) >/dev/null
@@ -16,12 +18,18 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+# The program alone, not the tests.
+run: configure
+	@cmake --build --preset $(PRESET) --target $(PROGRAM)
 	@scripts/run.sh build/$(PRESET)/programs/$(PROGRAM)/$(PROGRAM)
 
 # The whole suite in the dev build, then again under the sanitizers, then
-# each fuzz target for a few seconds.
-test: build
+# each fuzz target for a few seconds. Configured again after the set-up, so
+# that the parts of the build that need a test package are in.
+test:
+	@scripts/setup.sh test
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET)
 	@ctest --preset $(PRESET)
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
@@ -29,14 +37,16 @@ test: build
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
 
 # Each fuzz target for FUZZ_SECONDS seconds, in a clang build of its own.
-fuzz: setup
+fuzz:
+	@scripts/setup.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(( $(FUZZ_SECONDS) + 120 ))
 
 # Start-up time and memory against bare Qt's, and the work behind a click,
 # in a Release build of their own (build/bench). Times things: not a test.
-bench: setup
+bench:
+	@scripts/setup.sh bench
 	@scripts/bench.sh
 
 # Both programs, their desktop entries and their icon under PREFIX; through
@@ -51,10 +61,12 @@ install: build
 # The Debian package of both, in build/$(PRESET)/package/; install it with
 # `sudo apt-get install ./build/$(PRESET)/package/alakzat_*.deb`.
 package: build
+	@scripts/setup.sh package
 	@cd build/$(PRESET) && cpack
 
 # The README's pictures, docs/alakzat-poli.png and docs/alakzat-tipus.png,
 # from the real programs on a virtual X server, worked by keyboard.
 .PHONY: screenshots
 screenshots: build
+	@scripts/setup.sh screenshots
 	@scripts/screenshots.sh build/$(PRESET) docs

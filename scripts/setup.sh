@@ -1,24 +1,54 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the programs need on Debian 12,
-# and only what is missing, so a second run costs a dpkg query.
+# Installs the Debian 12 packages of one or more groups, and only those that
+# are missing, so a second run costs a dpkg query.
+#   scripts/setup.sh [GROUP]...   (default: run)
+# run: building and running the programs; test: everything make test needs
+# (a superset of run); the others are what one make target needs.
+# EXTRA_PACKAGES names further packages to install with them.
 set -euo pipefail
 
-packages=(
-  g++ cmake make git pkg-config
-  libgtest-dev libgmock-dev
-  qt6-base-dev libgl-dev
-  qt6-translations-l10n
-  xvfb xauth x11-utils xdotool imagemagick
-  fonts-liberation2
-  locales
-)
-packages+=(clang-14 libclang-rt-14-dev libx11-dev)  # fuzz targets; closing the real window
-packages+=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev)  # make bench: click benchmarks; watching windows appear
-packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi libqt6svg6 desktop-file-utils dpkg-dev file)  # screen-reader tests; the SVG icon; desktop entries and the .deb
+packages=()
+
+# A new group is one more case here: its packages, and `add_group run` first
+# when it builds or runs the programs. Add it to `test` if make test needs it.
+add_group() {
+  case $1 in
+    run)  # build the programs and open one, on a virtual X server without a display
+      packages+=(g++ cmake make git libgtest-dev qt6-base-dev libgl-dev)
+      packages+=(qt6-wayland libqt6svg6 qt6-translations-l10n fonts-liberation2 locales)
+      packages+=(xvfb xauth) ;;
+    fuzz)  # the libFuzzer targets, built with clang
+      packages+=(clang-14 libclang-rt-14-dev) ;;
+    bench)  # click benchmarks; watching windows appear on the X server
+      add_group run
+      packages+=(pkg-config libbenchmark-dev libxcb1-dev libxcb-damage0-dev) ;;
+    screenshots)  # driving the real window by keyboard and taking its picture
+      add_group run
+      packages+=(x11-utils xdotool imagemagick) ;;
+    package)  # the .deb, and lintian's check of it
+      add_group run
+      packages+=(dpkg-dev file lintian) ;;
+    test)  # every suite of make test
+      add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package
+      packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
+      packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
+      packages+=(weston)  # the screen reader again, on a Wayland compositor with no X server
+      packages+=(desktop-file-utils appstream) ;;  # checking the desktop entries and the metainfo
+    *)
+      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package)" >&2
+      exit 2 ;;
+  esac
+}
+
+(($#)) || set -- run
+for group in "$@"; do add_group "$group"; done
 packages+=(${EXTRA_PACKAGES:-})
 
+declare -A seen=()
 missing=()
 for p in "${packages[@]}"; do
+  [[ -n "${seen[$p]:-}" ]] && continue
+  seen[$p]=1
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
@@ -34,7 +64,7 @@ if ((${#missing[@]})); then
 fi
 
 # The Hungarian locale gives the comma decimal separator the programs are
-# tested under; generate it once.
+# tested under, and `LANG=hu_HU.UTF-8 make run` shows; generate it once.
 if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
   echo "setup: generating the hu_HU.UTF-8 locale"
   as_root sed -i 's/^# *\(hu_HU\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
