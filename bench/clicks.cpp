@@ -6,6 +6,7 @@
 // window with its handler taken away, which leaves exactly our code's share.
 // Built once for each program, with its own handlers.
 
+#include "framework/forms/qt/QtWidgets.h"
 #include "bench/FloorRatios.h"
 #include "framework/forms/Dialogs.h"
 #include "window/mainUnit.h"
@@ -45,7 +46,7 @@ void clickRepeatedly(benchmark::State& state, QWidget* button, const std::functi
 void clickWithoutHandler(benchmark::State& state, TButton* button, const std::function<void()>& reset = {})
 {
     const TNotifyEvent handler = std::exchange(button->OnClick, nullptr);
-    clickRepeatedly(state, button->widget(), reset);
+    clickRepeatedly(state, widgetOf(*button), reset);
     button->OnClick = handler;
 }
 
@@ -58,7 +59,7 @@ void type(QLineEdit* line, const char* text)
     QTest::keyClicks(line, text);
 }
 
-QLineEdit* lineOf(TComboBox* box) { return qobject_cast<QComboBox*>(box->widget())->lineEdit(); }
+QLineEdit* lineOf(TComboBox* box) { return qobject_cast<QComboBox*>(widgetOf(*box))->lineEdit(); }
 
 } // namespace
 
@@ -73,8 +74,8 @@ int main(int argc, char** argv)
 
     // A square of sides 3 and 4 into slot 2 (the window starts with
     // "Négyzet" picked), and slot 2 to list.
-    type(qobject_cast<QLineEdit*>(Form1->Edit1->widget()), "3");
-    type(qobject_cast<QLineEdit*>(Form1->Edit2->widget()), "4");
+    type(qobject_cast<QLineEdit*>(widgetOf(*Form1->Edit1)), "3");
+    type(qobject_cast<QLineEdit*>(widgetOf(*Form1->Edit2)), "4");
     type(lineOf(Form1->ComboBox2), "2");
     type(lineOf(Form1->ComboBox3), "2");
 
@@ -99,14 +100,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(button1.c_str(), [](benchmark::State& state) { clickWithoutHandler(state, Form1->Button1); });
     benchmark::RegisterBenchmark(record.c_str(), [&messageBoxes](benchmark::State& state) {
         shapes.put(2, std::make_unique<TShape>("2"));
-        clickRepeatedly(state, Form1->Button1->widget());
+        clickRepeatedly(state, widgetOf(*Form1->Button1));
         auto* square = dynamic_cast<TSquare*>(shapes[2]);
         if (!square || square->a != 3 || square->b != 4 || messageBoxes != 0)
             state.SkipWithError("the click did not record the square");
     });
     benchmark::RegisterBenchmark(button2.c_str(), [](benchmark::State& state) { clickWithoutHandler(state, Form1->Button2, clearLabel5); });
     benchmark::RegisterBenchmark(list.c_str(), [&messageBoxes](benchmark::State& state) {
-        clickRepeatedly(state, Form1->Button2->widget(), clearLabel5);
+        clickRepeatedly(state, widgetOf(*Form1->Button2), clearLabel5);
         if (Form1->Label5->Caption.get().find("Kerülete") == std::string::npos || messageBoxes != 0)
             state.SkipWithError("the click did not list the square");
     });
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
     });
 
     // Slot 2 holds the square from the start, for listing first.
-    QTest::mouseClick(Form1->Button1->widget(), Qt::LeftButton);
+    QTest::mouseClick(widgetOf(*Form1->Button1), Qt::LeftButton);
 
     const int status = runAgainstFloors(argc, argv,
                                         {

@@ -1,37 +1,10 @@
 #include "framework/forms/Application.h"
 
-#include "framework/forms/Accessibility.h"
-#include "framework/forms/Dialogs.h"
-#include "framework/forms/Forms.h"
-#include "framework/forms/QtText.h"
+#include "framework/forms/MessageBox.h"
+#include "framework/forms/backend/Toolkit.h"
 #include "framework/runtime/Exceptions.h"
 
-#include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
-
-#include <algorithm>
-#include <unistd.h>
-
 namespace {
-
-// Plain readlink: std::filesystem would page in much of its library code
-// for this one name, before anything else the program does.
-std::string programFileName()
-{
-    std::string path(256, '\0');
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-        if (length < 0)
-            return "alakzat";
-        if (static_cast<std::size_t>(length) < path.size()) {
-            path.resize(static_cast<std::size_t>(length));
-            return path.substr(path.find_last_of('/') + 1);
-        }
-        path.resize(2 * path.size());
-    }
-}
 
 TApplication theApplication;
 
@@ -46,64 +19,40 @@ std::string errorReportText(const std::string& message)
     return message;
 }
 
-TApplication::TApplication() : Title(programFileName()) {}
+TApplication::TApplication() : Title(forms::backend::programName()) {}
 
 TApplication::~TApplication() { shutDown(); }
 
 void TApplication::Initialize()
 {
-    if (qtApplication_)
-        return;
-    // The toolkit gets the program's name and nothing else of the command line.
-    static std::string name = Title;
-    static int argc = 1;
-    static char* argv[] = {name.data(), nullptr};
-    qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    // Desktops match the window to the program's desktop entry by this name.
-    QGuiApplication::setDesktopFileName(toQt(name));
-    installAccessibility();
-
-    // The toolkit's own texts (buttons of a message box, a text field's
-    // menu) in the programs' language, whatever the user's. Here, before any
-    // widget exists, it costs a tenth of a millisecond; installed once the
-    // window is up it would make every widget retranslate and repaint.
-    auto* translator = new QTranslator(qtApplication_.get());
-    if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
+    if (!forms::backend::toolkitStarted())
+        forms::backend::startToolkit(Title);
 }
 
 void TApplication::Run()
 {
     Initialize();
-    if (MainForm) {
-        MainForm->Show();
-        QApplication::exec();
+    if (showMainForm_) {
+        showMainForm_();
+        forms::backend::runEventLoop();
     }
     shutDown();
 }
 
 void TApplication::shutDown()
 {
-    // Forms remove themselves from the list as they go.
-    while (!forms_.empty())
-        delete forms_.back();
-    MainForm = nullptr;
-    qtApplication_.reset();
+    DestroyComponents();
+    if (forms::backend::toolkitStarted())
+        forms::backend::stopToolkit();
 }
 
-void TApplication::adopt(TForm* form)
+void TApplication::ComponentRemoved(TComponent* component)
 {
-    forms_.push_back(form);
-    if (!MainForm)
-        MainForm = form;
-}
-
-void TApplication::forget(TForm* form)
-{
-    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
-    if (MainForm == form)
+    if (component == mainFormComponent_) {
         MainForm = nullptr;
+        mainFormComponent_ = nullptr;
+        showMainForm_ = nullptr;
+    }
 }
 
 void TApplication::ShowException(const std::exception& error)

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "framework/forms/Controls.h"
+#include "framework/forms/Component.h"
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-class QApplication;
 class TForm;
 
 // The program's application object: it starts the toolkit, owns the forms,
@@ -22,15 +19,19 @@ public:
     // take no arguments and the toolkit must not read any either.
     void Initialize();
 
-    // Creates a form of class T, sets reference to it and then runs its
-    // OnCreate. The first form created is the main form.
+    // Creates a form of class T, owned by the application, sets reference to
+    // it and then runs its OnCreate. The first form created is the main form.
     template <class T>
     void CreateForm(T*& reference)
     {
         Initialize();
         auto form = new T(this);
         reference = form;
-        adopt(form);
+        if (!MainForm) {
+            MainForm = form;
+            mainFormComponent_ = form;
+            showMainForm_ = [form] { form->Show(); };
+        }
         runHandler([form] { form->DoCreate(); });
     }
 
@@ -47,9 +48,6 @@ public:
     // error report: exceptions must not cross the toolkit's event loop.
     void runHandler(const std::function<void()>& handler) noexcept;
 
-    // Called by a form's destructor.
-    void forget(TForm* form);
-
     // Closes the forms and stops the toolkit; Run ends with it. It must come
     // before the program's static objects go, the toolkit's among them.
     void shutDown();
@@ -58,11 +56,13 @@ public:
     std::string Title;
     TForm* MainForm = nullptr;
 
-private:
-    void adopt(TForm* form);
+protected:
+    void ComponentRemoved(TComponent* component) override;
 
-    std::unique_ptr<QApplication> qtApplication_;
-    std::vector<TForm*> forms_;
+private:
+    // The main form as what it is to the application: a component to show.
+    TComponent* mainFormComponent_ = nullptr;
+    std::function<void()> showMainForm_;
 };
 
 extern TApplication* const Application;

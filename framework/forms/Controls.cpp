@@ -1,149 +1,124 @@
 #include "framework/forms/Controls.h"
 
 #include "framework/forms/Application.h"
-#include "framework/forms/QtText.h"
 
-#include <QAccessible>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
+#include <algorithm>
 
-TControl::TControl(QWidget* widget)
-    : Visible{[this] { return !widget_->isHidden(); }, [this](bool visible) { widget_->setVisible(visible); }},
-      AccessibleName{[this] { return fromQt(widget_->accessibleName()); },
-                     [this](const std::string& name) { widget_->setAccessibleName(toQt(name)); }},
-      widget_(widget)
+namespace backend = forms::backend;
+
+TControl::TControl(std::unique_ptr<backend::ControlPeer> peer)
+    : Visible{[this] { return visible_; },
+              [this](bool visible) {
+                  visible_ = visible;
+                  peer_->setVisible(visible);
+              }},
+      AccessibleName{[this] { return accessibleName_; },
+                     [this](const std::string& name) {
+                         accessibleName_ = name;
+                         peer_->setAccessibleName(name);
+                     }},
+      peer_(std::move(peer))
 {
 }
+
+void TControl::SetBounds(int left, int top, int width, int height) { peer_->setBounds({left, top, width, height}); }
 
 void TControl::fire(const TNotifyEvent& event)
 {
     if (event)
-        Application->runHandler([&] { event(this); });
+        event(this);
 }
 
-void TControl::SetBounds(int left, int top, int width, int height)
-{
-    widget_->setGeometry(left, top, width, height);
-}
+void TControl::dispatch(const std::function<void()>& answer) { Application->runHandler(answer); }
 
 // --- TLabel ---
 
-TLabel::TLabel(QWidget* parent)
-    : TControl(new QLabel(parent)),
-      Caption{[this] { return fromQt(label()->text()); },
+TLabel::TLabel(backend::ContainerPeer& parent)
+    : TControl(backend::createLabel(parent)),
+      Caption{[this] { return caption_; },
               [this](const std::string& caption) {
-                  label()->setText(toQt(caption));
+                  caption_ = caption;
+                  label().setCaption(caption);
                   fitToCaption();
-                  announceFocusControlName();
               }},
       AutoSize{[this] { return autoSize_; },
                [this](bool autoSize) {
                    autoSize_ = autoSize;
                    fitToCaption();
                }},
-      WordWrap{[this] { return label()->wordWrap(); }, [this](bool wrap) { label()->setWordWrap(wrap); }},
+      WordWrap{[this] { return wordWrap_; },
+               [this](bool wrap) {
+                   wordWrap_ = wrap;
+                   label().setWordWrap(wrap);
+               }},
       FocusControl{[this] { return focusControl_; },
                    [this](TControl* control) {
                        focusControl_ = control;
-                       label()->setBuddy(control ? control->widget() : nullptr);
-                       announceFocusControlName();
+                       label().setFocusControl(control ? &control->peer() : nullptr);
                    }}
 {
-    // A caption is shown as written, never read as markup.
-    label()->setTextFormat(Qt::PlainText);
-    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-QLabel* TLabel::label() const { return static_cast<QLabel*>(widget()); }
+backend::LabelPeer& TLabel::label() const { return static_cast<backend::LabelPeer&>(peer()); }
 
 void TLabel::fitToCaption()
 {
     if (autoSize_)
-        label()->resize(label()->sizeHint());
-}
-
-void TLabel::announceFocusControlName() const
-{
-    // Qt reads a labelled control's name from its label but tells the
-    // screen reader only of the label's own change.
-    if (!focusControl_)
-        return;
-    QAccessibleEvent changed(focusControl_->widget(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+        label().fitToCaption();
 }
 
 // --- TEdit ---
 
-TEdit::TEdit(QWidget* parent)
-    : TControl(new QLineEdit(parent)),
-      Text{[this] { return fromQt(edit()->text()); }, [this](const std::string& text) { edit()->setText(toQt(text)); }}
+TEdit::TEdit(backend::ContainerPeer& parent)
+    : TControl(backend::createEdit(parent)),
+      Text{[this] { return edit().text(); }, [this](const std::string& text) { edit().setText(text); }}
 {
 }
 
-QLineEdit* TEdit::edit() const { return static_cast<QLineEdit*>(widget()); }
+backend::EditPeer& TEdit::edit() const { return static_cast<backend::EditPeer&>(peer()); }
 
 // --- TComboBox ---
 
-TComboBox::TComboBox(QWidget* parent)
-    : TControl(new QComboBox(parent)),
-      Items{[this] {
-                std::vector<std::string> items;
-                for (int i = 0; i < box()->count(); ++i)
-                    items.push_back(fromQt(box()->itemText(i)));
-                return items;
-            },
-            [this](const std::vector<std::string>& items) {
-                const QSignalBlocker quiet(box());
-                const QString text = box()->currentText();
-                box()->clear();
-                for (const auto& item : items)
-                    box()->addItem(toQt(item));
-                // Adding to an empty box would select its first item.
-                box()->setCurrentIndex(-1);
-                box()->setEditText(text);
-                itemIndex_ = -1;
-            }},
+TComboBox::TComboBox(backend::ContainerPeer& parent)
+    : TControl(backend::createComboBox(parent)),
+      Items{[this] { return items_; }, [this](const std::vector<std::string>& items) { setItems(items); }},
       ItemIndex{[this] { return itemIndex_; }, [this](int index) { setItemIndex(index); }},
-      Text{[this] { return fromQt(box()->currentText()); }, [this](const std::string& text) { setText(text); }}
+      Text{[this] { return box().text(); }, [this](const std::string& text) { setText(text); }}
 {
-    QComboBox* combo = box();
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    // No completion: what the user types stays exactly what they typed.
-    combo->setCompleter(nullptr);
-    QObject::connect(combo, &QComboBox::activated, combo, [this](int index) { userPicked(index); });
-    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this] { userEdited(); });
+    box().onPicked = [this](int index) { dispatch([this, index] { userPicked(index); }); };
+    box().onEdited = [this] { dispatch([this] { userEdited(); }); };
 }
 
-QComboBox* TComboBox::box() const { return static_cast<QComboBox*>(widget()); }
+backend::ComboBoxPeer& TComboBox::box() const { return static_cast<backend::ComboBoxPeer&>(peer()); }
+
+void TComboBox::setItems(const std::vector<std::string>& items)
+{
+    box().setItems(items);
+    items_ = items;
+    itemIndex_ = -1;
+}
 
 void TComboBox::setItemIndex(int index)
 {
-    if (index < -1 || index >= box()->count())
+    if (index < -1 || index >= static_cast<int>(items_.size()))
         index = -1;
-    const QSignalBlocker quiet(box());
-    box()->setCurrentIndex(index);
+    box().select(index);
     itemIndex_ = index;
 }
 
 void TComboBox::setText(const std::string& text)
 {
-    const QSignalBlocker quiet(box());
-    box()->setEditText(toQt(text));
+    box().setText(text);
     // The selection never contradicts the text.
-    if (itemIndex_ >= 0 && box()->itemText(itemIndex_) != box()->currentText())
+    if (itemIndex_ >= 0 && items_[static_cast<std::size_t>(itemIndex_)] != text)
         itemIndex_ = -1;
 }
 
 void TComboBox::userPicked(int index)
 {
-    // The box also reports an item as picked when the user leaves it with
-    // the text of the item already selected: that is no change.
-    if (index == itemIndex_)
+    // A toolkit may also report an item as picked when the user leaves the
+    // box with the text of the item already selected: that is no change.
+    if (index == itemIndex_ || index < 0 || index >= static_cast<int>(items_.size()))
         return;
     itemIndex_ = index;
     fire(OnChange);
@@ -151,40 +126,39 @@ void TComboBox::userPicked(int index)
 
 void TComboBox::userEdited()
 {
-    QLineEdit* line = box()->lineEdit();
-    itemIndex_ = box()->findText(line->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (itemIndex_ >= 0 && box()->currentIndex() != itemIndex_) {
-        // Keep the drop-down's highlight on the matching item without moving
-        // the user's cursor.
-        const QSignalBlocker quiet(box());
-        const int cursor = line->cursorPosition();
-        box()->setCurrentIndex(itemIndex_);
-        line->setCursorPosition(cursor);
-    }
+    const std::string text = box().text();
+    const auto match = std::find(items_.begin(), items_.end(), text);
+    itemIndex_ = match == items_.end() ? -1 : static_cast<int>(match - items_.begin());
+    if (itemIndex_ >= 0)
+        box().highlight(itemIndex_);
     fire(OnChange);
 }
 
 // --- TButton ---
 
-TButton::TButton(QWidget* parent)
-    : TControl(new QPushButton(parent)),
-      Caption{[this] { return fromQt(button()->text()); },
-              [this](const std::string& caption) { button()->setText(toQt(caption)); }}
+TButton::TButton(backend::ContainerPeer& parent)
+    : TControl(backend::createButton(parent)),
+      Caption{[this] { return caption_; },
+              [this](const std::string& caption) {
+                  caption_ = caption;
+                  button().setCaption(caption);
+              }}
 {
-    // Enter presses the focused button too, as users expect, not only Space.
-    button()->setAutoDefault(true);
-    QObject::connect(button(), &QPushButton::clicked, button(), [this] { fire(OnClick); });
+    button().onClicked = [this] { dispatch([this] { fire(OnClick); }); };
 }
 
-QPushButton* TButton::button() const { return static_cast<QPushButton*>(widget()); }
+backend::ButtonPeer& TButton::button() const { return static_cast<backend::ButtonPeer&>(peer()); }
 
 // --- TGroupBox ---
 
-TGroupBox::TGroupBox(QWidget* parent)
-    : TControl(new QGroupBox(parent)),
-      Caption{[this] { return fromQt(groupBox()->title()); },
-              [this](const std::string& caption) { groupBox()->setTitle(toQt(caption)); }}
+TGroupBox::TGroupBox(backend::ContainerPeer& parent)
+    : TControl(backend::createGroupBox(parent)),
+      Caption{[this] { return caption_; },
+              [this](const std::string& caption) {
+                  caption_ = caption;
+                  group().setCaption(caption);
+              }}
 {
 }
 
-QGroupBox* TGroupBox::groupBox() const { return static_cast<QGroupBox*>(widget()); }
+backend::GroupBoxPeer& TGroupBox::group() const { return static_cast<backend::GroupBoxPeer&>(peer()); }

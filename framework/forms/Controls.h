@@ -1,59 +1,50 @@
 #pragma once
 
+#include "framework/forms/Component.h"
 #include "framework/forms/Property.h"
-#include "framework/runtime/TObject.h"
+#include "framework/forms/backend/Peers.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
-class QWidget;
-class QLabel;
-class QLineEdit;
-class QComboBox;
-class QPushButton;
-class QGroupBox;
 
 // An event handler; Sender is the control whose event it is.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-class TComponent : public TObject {
-public:
-    std::string Name;
-};
-
-// A control wraps one widget. The widget belongs to its parent widget, the
-// control object to its form.
+// A control: what it means here, drawn by a peer of the backend. The control
+// object belongs to its form.
 class TControl : public TComponent {
 public:
-    TControl(const TControl&) = delete;
-    TControl& operator=(const TControl&) = delete;
-
     Property<bool> Visible;
     // What screen readers call the control when no label names it.
     Property<std::string> AccessibleName;
 
     void SetBounds(int left, int top, int width, int height);
 
-    // The widget that draws the control, for the framework's own Qt code and
+    // The backend's drawing of the control, for the backend's own code and
     // for tests that drive it.
-    QWidget* widget() const { return widget_; }
+    forms::backend::ControlPeer& peer() const { return *peer_; }
 
 protected:
-    explicit TControl(QWidget* widget);
+    explicit TControl(std::unique_ptr<forms::backend::ControlPeer> peer);
 
-    // Runs one of the control's events, if it has a handler, through the
+    // Runs an event of the control, if it has a handler, through the
     // application, which reports whatever the handler throws.
     void fire(const TNotifyEvent& event);
+    // Runs the control's answer to the user's input the same way.
+    static void dispatch(const std::function<void()>& answer);
 
 private:
-    QWidget* widget_;
+    std::unique_ptr<forms::backend::ControlPeer> peer_;
+    bool visible_ = true;
+    std::string accessibleName_;
 };
 
 // A text the user reads. With AutoSize it takes the size of its caption.
 class TLabel : public TControl {
 public:
-    explicit TLabel(QWidget* parent);
+    explicit TLabel(forms::backend::ContainerPeer& parent);
 
     Property<std::string> Caption;
     Property<bool> AutoSize;
@@ -63,21 +54,22 @@ public:
     Property<TControl*> FocusControl;
 
 private:
-    QLabel* label() const;
+    forms::backend::LabelPeer& label() const;
     void fitToCaption();
-    void announceFocusControlName() const;
+    std::string caption_;
     bool autoSize_ = true;
+    bool wordWrap_ = false;
     TControl* focusControl_ = nullptr;
 };
 
 class TEdit : public TControl {
 public:
-    explicit TEdit(QWidget* parent);
+    explicit TEdit(forms::backend::ContainerPeer& parent);
 
     Property<std::string> Text;
 
 private:
-    QLineEdit* edit() const;
+    forms::backend::EditPeer& edit() const;
 };
 
 // An editable drop-down: the user picks an item or types any text. ItemIndex
@@ -86,7 +78,7 @@ private:
 // changes only, never when code sets ItemIndex or Text.
 class TComboBox : public TControl {
 public:
-    explicit TComboBox(QWidget* parent);
+    explicit TComboBox(forms::backend::ContainerPeer& parent);
 
     Property<std::vector<std::string>> Items;
     Property<int> ItemIndex;
@@ -94,32 +86,37 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    QComboBox* box() const;
+    forms::backend::ComboBoxPeer& box() const;
+    void setItems(const std::vector<std::string>& items);
     void setItemIndex(int index);
     void setText(const std::string& text);
     void userPicked(int index);
     void userEdited();
+    std::vector<std::string> items_;
     int itemIndex_ = -1;
 };
 
 class TButton : public TControl {
 public:
-    explicit TButton(QWidget* parent);
+    explicit TButton(forms::backend::ContainerPeer& parent);
 
     Property<std::string> Caption;
     TNotifyEvent OnClick;
 
 private:
-    QPushButton* button() const;
+    forms::backend::ButtonPeer& button() const;
+    std::string caption_;
 };
 
 // A framed, captioned group; the parent of the controls inside it.
 class TGroupBox : public TControl {
 public:
-    explicit TGroupBox(QWidget* parent);
+    explicit TGroupBox(forms::backend::ContainerPeer& parent);
 
     Property<std::string> Caption;
 
+    forms::backend::GroupBoxPeer& group() const;
+
 private:
-    QGroupBox* groupBox() const;
+    std::string caption_;
 };

@@ -1,28 +1,9 @@
 #pragma once
 
-#include <functional>
+#include "framework/forms/MessageBox.h"
+
 #include <string>
 
-// Every modal message box of the programs goes through one presenter. The
-// default one shows a Qt message box and returns when the user closes it;
-// tests put in one that records the box instead.
-
-enum class MessageBoxIcon { None, Error };
-
-struct MessageBoxContent {
-    std::string caption;
-    std::string text;
-    MessageBoxIcon icon = MessageBoxIcon::None;
-};
-
-using MessageBoxPresenter = std::function<void(const MessageBoxContent&)>;
-
-// Replaces the presenter and returns the previous one; an empty presenter
-// restores the Qt message box.
-MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
-
-void presentMessageBox(const MessageBoxContent& box);
-
 // A modal box with the text and an OK button, captioned with the title of
-// the application.
+// the application; returns once the user has closed it.
 void ShowMessage(const std::string& Msg);

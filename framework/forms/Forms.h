@@ -2,14 +2,13 @@
 
 #include "framework/forms/Controls.h"
 #include "framework/forms/FormDefinition.h"
+#include "framework/forms/backend/Peers.h"
 
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 // A window built from its definition. The subclass hands over its published
 // methods by name; the definition's events are bound to them, and the
@@ -20,8 +19,6 @@ public:
 
     TForm(TComponent* Owner, const FormDefinition& definition, PublishedMethods methods);
     ~TForm() override;
-    TForm(const TForm&) = delete;
-    TForm& operator=(const TForm&) = delete;
 
     Property<std::string> Caption;
     TNotifyEvent OnCreate;
@@ -46,18 +43,22 @@ public:
     // subclass are complete.
     void DoCreate();
 
-    QWidget* widget() const { return window_.get(); }
+    // The backend's drawing of the window, for the backend's own code and
+    // for tests that drive it.
+    forms::backend::WindowPeer& peer() const { return *window_; }
 
 private:
     TControl* findControl(const std::string& name) const;
-    void createControls(const std::vector<ControlDefinition>& definitions, QWidget* parent,
-                        std::vector<QWidget*>& tabChain);
+    void createControls(const std::vector<ControlDefinition>& definitions, forms::backend::ContainerPeer& parent,
+                        std::vector<forms::backend::ControlPeer*>& tabChain);
+    std::unique_ptr<TControl> createControl(const ControlDefinition& definition, forms::backend::ContainerPeer& parent,
+                                            std::vector<forms::backend::ControlPeer*>& focusable);
     TNotifyEvent publishedMethod(const std::string& name) const;
     void connectLabels(const std::vector<ControlDefinition>& definitions);
 
     PublishedMethods methods_;
-    std::unique_ptr<QWidget> window_;
+    std::string caption_;
+    std::unique_ptr<forms::backend::WindowPeer> window_;
     std::vector<std::unique_ptr<TControl>> controls_;
-    QWidget* firstTabStop_ = nullptr;
-    bool shown_ = false;
+    forms::backend::ControlPeer* firstTabStop_ = nullptr;
 };

@@ -1,17 +1,10 @@
 #pragma once
 
-#include <string>
-
 // The character written between the integer and the fractional digits of a
-// number. Read from the user's locale when the program starts (see
-// decimalSeparatorOfEnvironment); code and tests may set it.
+// number. Read from the user's regional settings when the program starts
+// (userDecimalSeparator); code and tests may set it.
 extern char DecimalSeparator;
 
-// The decimal separator of the named locale ("hu_HU.UTF-8" gives ','), or '.'
-// when the locale is not installed or its separator is not one byte.
-char decimalSeparatorOfLocale(const std::string& localeName);
-
-// The decimal separator of the locale the environment names for numbers: the
-// first of LC_ALL, LC_NUMERIC and LANG that is set and not empty; '.' when
-// none is.
-char decimalSeparatorOfEnvironment();
+// The decimal separator of the user's regional settings, '.' when they give
+// none that is one byte. Each platform reads it its own way.
+char userDecimalSeparator();

@@ -2,6 +2,7 @@
 // the focus, as a keyboard delivers it, never to a chosen control. Built once
 // for each program; the message of a failed recording is each one's own.
 
+#include "framework/forms/qt/QtWidgets.h"
 #include "tests/support/Form1Fixture.h"
 
 #include <QAbstractButton>
@@ -103,7 +104,7 @@ protected:
     void SetUp() override
     {
         Form1Test::SetUp();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->widget()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(*Form1)));
     }
 };
 
@@ -113,7 +114,7 @@ TEST_F(KeyboardTest, RecordsAndListsAShapeWithoutAMouse)
 {
     // The drop-down by Alt+Down, an item by arrow and Enter.
     key(Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(qobject_cast<QComboBox*>(Form1->ComboBox1->widget())->view()->isVisible());
+    ASSERT_TRUE(qobject_cast<QComboBox*>(widgetOf(*Form1->ComboBox1))->view()->isVisible());
     key(Qt::Key_Up);
     key(Qt::Key_Return);
     EXPECT_EQ(Form1->ComboBox1->Text, "Kör");
@@ -175,7 +176,7 @@ TEST_F(KeyboardTest, EscapeClosesAMessageBox)
 // Run under an English LANG: Qt's texts come in Hungarian all the same.
 TEST_F(KeyboardTest, QtsOwnTextsAreHungarian)
 {
-    auto* edit = qobject_cast<QLineEdit*>(Form1->Edit1->widget());
+    auto* edit = qobject_cast<QLineEdit*>(widgetOf(*Form1->Edit1));
     std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
     std::vector<std::string> items;
     for (QAction* action : menu->actions())

@@ -1,6 +1,7 @@
 // The forms library on a small window of its own: when OnChange runs, what
 // ItemIndex says, and that errors in handlers end in the standard error report.
 
+#include "framework/forms/qt/QtWidgets.h"
 #include "framework/forms/Application.h"
 #include "framework/forms/Forms.h"
 #include "framework/runtime/Conversions.h"
@@ -61,7 +62,7 @@ protected:
     }
     void TearDown() override { delete form; }
 
-    QComboBox* kindBox() const { return qobject_cast<QComboBox*>(form->Kind->widget()); }
+    QComboBox* kindBox() const { return qobject_cast<QComboBox*>(widgetOf(*form->Kind)); }
 
     TestForm* form = nullptr;
     MessageBoxRecorder messages;
@@ -157,7 +158,7 @@ TEST_F(FormsTest, TitleIsTheProgramsFileName)
 
 TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
 {
-    auto* label = form->Caption->widget();
+    auto* label = widgetOf(*form->Caption);
     const int narrow = label->width();
     form->Caption->Caption = "Egy sokkal hosszabb felirat";
     EXPECT_GT(label->width(), narrow);
@@ -174,7 +175,7 @@ TEST_F(FormsTest, PropertiesReadAndAssignLikeFields)
     EXPECT_EQ(form->Caption->Caption, "Kör");
     form->Caption->Caption = form->Caption->Caption + " és " + "Négyzet";
     EXPECT_EQ(form->Caption->Caption, "Kör és Négyzet");
-    EXPECT_EQ(qobject_cast<QLabel*>(form->Caption->widget())->textFormat(), Qt::PlainText);
+    EXPECT_EQ(qobject_cast<QLabel*>(widgetOf(*form->Caption))->textFormat(), Qt::PlainText);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "framework/runtime/FormatSettings.h"
+#include "framework/runtime/posix/UserDecimalSeparator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "tests/support/UserActions.h"
 
+#include "framework/forms/qt/QtWidgets.h"
+
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -51,7 +53,7 @@ void pasteInto(QLineEdit* line, const std::string& text, PasteAt where)
 
 void pick(TComboBox* control, const std::string& item)
 {
-    auto* box = qobject_cast<QComboBox*>(control->widget());
+    auto* box = qobject_cast<QComboBox*>(widgetOf(*control));
     const int index = box->findText(QString::fromStdString(item));
     ASSERT_GE(index, 0) << "no item " << item;
     box->showPopup();
@@ -61,24 +63,24 @@ void pick(TComboBox* control, const std::string& item)
     ASSERT_FALSE(view->isVisible()) << "the drop-down stayed open";
 }
 
-void type(TEdit* field, const std::string& text) { retype(qobject_cast<QLineEdit*>(field->widget()), text); }
+void type(TEdit* field, const std::string& text) { retype(qobject_cast<QLineEdit*>(widgetOf(*field)), text); }
 
 void type(TComboBox* box, const std::string& text)
 {
-    retype(qobject_cast<QComboBox*>(box->widget())->lineEdit(), text);
+    retype(qobject_cast<QComboBox*>(widgetOf(*box))->lineEdit(), text);
 }
 
 void paste(TEdit* field, const std::string& text, PasteAt where)
 {
-    pasteInto(qobject_cast<QLineEdit*>(field->widget()), text, where);
+    pasteInto(qobject_cast<QLineEdit*>(widgetOf(*field)), text, where);
 }
 
 void paste(TComboBox* box, const std::string& text, PasteAt where)
 {
-    pasteInto(qobject_cast<QComboBox*>(box->widget())->lineEdit(), text, where);
+    pasteInto(qobject_cast<QComboBox*>(widgetOf(*box))->lineEdit(), text, where);
 }
 
-void press(TButton* button) { QTest::mouseClick(button->widget(), Qt::LeftButton); }
+void press(TButton* button) { QTest::mouseClick(widgetOf(*button), Qt::LeftButton); }
 
 MessageBoxRecorder::MessageBoxRecorder()
     : previous_(setMessageBoxPresenter([this](const MessageBoxContent& box) { boxes_.push_back(box); }))

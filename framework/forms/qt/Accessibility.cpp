@@ -1,4 +1,4 @@
-#include "framework/forms/Accessibility.h"
+#include "framework/forms/qt/Accessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

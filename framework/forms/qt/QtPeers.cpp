@@ -1,0 +1,311 @@
+// The forms library's controls drawn with Qt Widgets.
+
+#include "framework/forms/qt/QtPeers.h"
+
+#include "framework/forms/qt/QtText.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace forms::backend {
+namespace {
+
+QWidget* containerOf(ContainerPeer& parent) { return dynamic_cast<QtContainer&>(parent).container(); }
+
+// What every Qt control peer shares. The widget belongs to its parent
+// widget: when the window goes first, its widgets go with it.
+template <class Interface, class Widget>
+class QtPeer : public Interface, public QtWidgetHolder {
+public:
+    explicit QtPeer(Widget* widget) : widget_(widget) {}
+    ~QtPeer() override { delete widget_.data(); }
+
+    void setName(const std::string& name) override { widget_->setObjectName(toQt(name)); }
+    void setBounds(const Bounds& b) override { widget_->setGeometry(b.left, b.top, b.width, b.height); }
+    void setVisible(bool visible) override { widget_->setVisible(visible); }
+    void setAccessibleName(const std::string& name) override { widget_->setAccessibleName(toQt(name)); }
+    void silence() override
+    {
+        if (widget_)
+            widget_->blockSignals(true);
+    }
+
+    Widget* widget() const { return widget_.data(); }
+    QWidget* heldWidget() const override { return widget(); }
+
+private:
+    QPointer<Widget> widget_;
+};
+
+class QtLabel final : public QtPeer<LabelPeer, QLabel> {
+public:
+    explicit QtLabel(QWidget* parent) : QtPeer(new QLabel(parent))
+    {
+        widget()->setTextFormat(Qt::PlainText);
+        widget()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    void setCaption(const std::string& caption) override
+    {
+        widget()->setText(toQt(caption));
+        announceFocusControlName();
+    }
+    void setWordWrap(bool wrap) override { widget()->setWordWrap(wrap); }
+    void fitToCaption() override { widget()->resize(widget()->sizeHint()); }
+    void setFocusControl(ControlPeer* control) override
+    {
+        buddy_ = control ? dynamic_cast<QtWidgetHolder&>(*control).heldWidget() : nullptr;
+        widget()->setBuddy(buddy_);
+        announceFocusControlName();
+    }
+
+private:
+    void announceFocusControlName() const
+    {
+        // Qt reads a labelled control's name from its label but tells the
+        // screen reader only of the label's own change.
+        if (!buddy_)
+            return;
+        QAccessibleEvent changed(buddy_.data(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+
+    QPointer<QWidget> buddy_;
+};
+
+class QtEdit final : public QtPeer<EditPeer, QLineEdit> {
+public:
+    explicit QtEdit(QWidget* parent) : QtPeer(new QLineEdit(parent)) {}
+
+    void setText(const std::string& text) override { widget()->setText(toQt(text)); }
+    std::string text() const override { return fromQt(widget()->text()); }
+};
+
+class QtComboBox final : public QtPeer<ComboBoxPeer, QComboBox> {
+public:
+    explicit QtComboBox(QWidget* parent) : QtPeer(new QComboBox(parent))
+    {
+        QComboBox* box = widget();
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        // No completion: what the user types stays exactly what they typed.
+        box->setCompleter(nullptr);
+        QObject::connect(box, &QComboBox::activated, box, [this](int index) {
+            if (onPicked)
+                onPicked(index);
+        });
+        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [this] {
+            if (onEdited)
+                onEdited();
+        });
+    }
+
+    void setItems(const std::vector<std::string>& items) override
+    {
+        QComboBox* box = widget();
+        const QSignalBlocker quiet(box);
+        const QString text = box->currentText();
+        box->clear();
+        for (const auto& item : items)
+            box->addItem(toQt(item));
+        // Adding to an empty box would select its first item.
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    }
+    void select(int index) override
+    {
+        const QSignalBlocker quiet(widget());
+        widget()->setCurrentIndex(index);
+    }
+    void setText(const std::string& text) override
+    {
+        const QSignalBlocker quiet(widget());
+        widget()->setEditText(toQt(text));
+    }
+    std::string text() const override { return fromQt(widget()->currentText()); }
+    void highlight(int index) override
+    {
+        QComboBox* box = widget();
+        if (box->currentIndex() == index)
+            return;
+        const QSignalBlocker quiet(box);
+        QLineEdit* line = box->lineEdit();
+        const int cursor = line->cursorPosition();
+        box->setCurrentIndex(index);
+        line->setCursorPosition(cursor);
+    }
+};
+
+class QtButton final : public QtPeer<ButtonPeer, QPushButton> {
+public:
+    explicit QtButton(QWidget* parent) : QtPeer(new QPushButton(parent))
+    {
+        // Enter presses the focused button too, as users expect, not only Space.
+        widget()->setAutoDefault(true);
+        QObject::connect(widget(), &QPushButton::clicked, widget(), [this] {
+            if (onClicked)
+                onClicked();
+        });
+    }
+
+    void setCaption(const std::string& caption) override { widget()->setText(toQt(caption)); }
+};
+
+class QtGroupBox final : public QtPeer<GroupBoxPeer, QGroupBox>, public QtContainer {
+public:
+    explicit QtGroupBox(QWidget* parent) : QtPeer(new QGroupBox(parent)) {}
+
+    void setCaption(const std::string& caption) override { widget()->setTitle(toQt(caption)); }
+    QWidget* container() const override { return widget(); }
+};
+
+// A definition gives the window's outer size; the toolkit sizes the client
+// area, so take off the frame the definition's sizes were made with: a
+// 4-pixel border on each side and a 19-pixel caption bar.
+constexpr int frameWidth = 2 * 4;
+constexpr int frameHeight = 2 * 4 + 19;
+
+// The definition names a font that Linux does not have; these metric-close
+// families stand in for it, the first one installed winning.
+QFont fontOf(const FontDefinition& definition)
+{
+    QFont font;
+    font.setFamilies({toQt(definition.name), "Liberation Sans", "Arimo", "Arial", "Helvetica", "DejaVu Sans"});
+    font.setPixelSize(std::max(1, std::abs(definition.height)));
+    return font;
+}
+
+// The icon drawn at the sizes desktops ask for. Without Qt's SVG plugin
+// the window simply has none.
+QIcon iconOf(const std::string& svg)
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QBuffer data;
+        data.setData(QByteArray::fromStdString(svg));
+        QImageReader reader(&data, "svg");
+        reader.setScaledSize(QSize(size, size));
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+// Runs a function once, as soon as the window's first frame is on the
+// screen; never if the window is gone before. Belongs to the window.
+class AfterFirstFrame : public QObject {
+public:
+    AfterFirstFrame(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // The frame goes to the screen once every widget in it has painted.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    then_();
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+class QtWindow final : public WindowPeer, public QtContainer {
+public:
+    QtWindow() : window_(std::make_unique<QWidget>()) {}
+
+    void setName(const std::string& name) override { window_->setObjectName(toQt(name)); }
+    void setCaption(const std::string& caption) override { window_->setWindowTitle(toQt(caption)); }
+    void setBounds(const Bounds& b) override
+    {
+        window_->move(b.left, b.top);
+        window_->resize(b.width - frameWidth, b.height - frameHeight);
+    }
+    void setFont(const FontDefinition& font) override { window_->setFont(fontOf(font)); }
+    void setIcon(const std::string& svg) override
+    {
+        // Drawing the icon at every size and handing it to the window system
+        // would hold up the window's first frame, which has no use for it.
+        new AfterFirstFrame(window_.get(), [this, svg] {
+            window_->setWindowIcon(iconOf(svg));
+            // Message boxes and the task bar take the application's icon.
+            if (QApplication::windowIcon().isNull())
+                QApplication::setWindowIcon(window_->windowIcon());
+        });
+    }
+    void setTabOrder(const std::vector<ControlPeer*>& order) override
+    {
+        for (std::size_t i = 1; i < order.size(); ++i)
+            QWidget::setTabOrder(widgetOfPeer(order[i - 1]), widgetOfPeer(order[i]));
+    }
+    void show(ControlPeer* firstFocus) override
+    {
+        window_->show();
+        if (shown_)
+            return;
+        shown_ = true;
+        // Without a window manager nothing else activates the window, and
+        // without focus the keyboard reaches no control.
+        if (firstFocus)
+            widgetOfPeer(firstFocus)->setFocus(Qt::ActiveWindowFocusReason);
+        window_->activateWindow();
+    }
+    void close() override { window_->close(); }
+
+    QWidget* container() const override { return window_.get(); }
+
+private:
+    static QWidget* widgetOfPeer(ControlPeer* peer) { return dynamic_cast<QtWidgetHolder&>(*peer).heldWidget(); }
+
+    std::unique_ptr<QWidget> window_;
+    bool shown_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<WindowPeer> createWindow() { return std::make_unique<QtWindow>(); }
+std::unique_ptr<LabelPeer> createLabel(ContainerPeer& parent) { return std::make_unique<QtLabel>(containerOf(parent)); }
+std::unique_ptr<EditPeer> createEdit(ContainerPeer& parent) { return std::make_unique<QtEdit>(containerOf(parent)); }
+std::unique_ptr<ComboBoxPeer> createComboBox(ContainerPeer& parent)
+{
+    return std::make_unique<QtComboBox>(containerOf(parent));
+}
+std::unique_ptr<ButtonPeer> createButton(ContainerPeer& parent)
+{
+    return std::make_unique<QtButton>(containerOf(parent));
+}
+std::unique_ptr<GroupBoxPeer> createGroupBox(ContainerPeer& parent)
+{
+    return std::make_unique<QtGroupBox>(containerOf(parent));
+}
+
+} // namespace forms::backend

@@ -1,0 +1,139 @@
+// Qt's application object, event loop and message box under the forms
+// library.
+
+#include "framework/forms/backend/Toolkit.h"
+#include "framework/forms/qt/Accessibility.h"
+#include "framework/forms/qt/QtText.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace forms::backend {
+namespace {
+
+std::unique_ptr<QApplication>& qtApplication()
+{
+    static std::unique_ptr<QApplication> application;
+    return application;
+}
+
+// A box must fit on the screen whatever its text, and a message may name
+// anything the user typed (32767 characters, newlines included). Past these
+// bounds the shown text is shortened in the middle, where "…" stands for
+// what is left out, so that its start and its end stay. Only the display
+// changes.
+constexpr qsizetype mostShownLines = 12;
+constexpr qsizetype mostShownCharacters = 400;
+constexpr qsizetype longestShownWord = 60; // a longer one cannot wrap
+
+QString shortenedInTheMiddle(const QString& text, qsizetype keep)
+{
+    if (text.size() <= keep)
+        return text;
+    qsizetype headEnd = keep / 2;
+    qsizetype tailStart = text.size() - (keep - headEnd - 1);
+    // Never half a surrogate pair.
+    if (text[headEnd - 1].isHighSurrogate())
+        --headEnd;
+    if (text[tailStart].isLowSurrogate())
+        ++tailStart;
+    return text.left(headEnd) + QChar(0x2026) + text.mid(tailStart);
+}
+
+QString fitForABox(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > mostShownLines) {
+        const qsizetype half = mostShownLines / 2;
+        lines = lines.mid(0, half) + QStringList{QString(QChar(0x2026))} + lines.mid(lines.size() - (half - 1));
+    }
+    const QString shortened = shortenedInTheMiddle(lines.join(u'\n'), mostShownCharacters);
+
+    QString shown;
+    QString word;
+    for (const QChar c : shortened) {
+        if (c.isSpace()) {
+            shown += shortenedInTheMiddle(word, longestShownWord);
+            shown += c;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return shown + shortenedInTheMiddle(word, longestShownWord);
+}
+
+} // namespace
+
+// Plain readlink: std::filesystem would page in much of its library code
+// for this one name, before anything else the program does.
+std::string programName()
+{
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return "alakzat";
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path.substr(path.find_last_of('/') + 1);
+        }
+        path.resize(2 * path.size());
+    }
+}
+
+void startToolkit(const std::string& programName)
+{
+    if (qtApplication())
+        return;
+    // The toolkit gets the program's name and nothing else of the command line.
+    static std::string name = programName;
+    static int argc = 1;
+    static char* argv[] = {name.data(), nullptr};
+    qtApplication() = std::make_unique<QApplication>(argc, argv);
+    // Desktops match the window to the program's desktop entry by this name.
+    QGuiApplication::setDesktopFileName(toQt(name));
+    installAccessibility();
+
+    // The toolkit's own texts (buttons of a message box, a text field's
+    // menu) in the programs' language, whatever the user's. Here, before any
+    // widget exists, it costs a tenth of a millisecond; installed once the
+    // window is up it would make every widget retranslate and repaint.
+    auto* translator = new QTranslator(qtApplication().get());
+    if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+bool toolkitStarted() { return qtApplication() != nullptr; }
+
+void runEventLoop() { QApplication::exec(); }
+
+void stopToolkit() { qtApplication().reset(); }
+
+void showMessageBox(const MessageBoxContent& content)
+{
+    if (!QApplication::instance()) {
+        std::fprintf(stderr, "%s: %s\n", content.caption.c_str(), content.text.c_str());
+        return;
+    }
+    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QMessageBox box(content.icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    toQt(content.caption), fitForABox(toQt(content.text)), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    // Without a window manager no one hands the focus back, and the keyboard
+    // would reach no control.
+    if (owner)
+        owner->activateWindow();
+}
+
+} // namespace forms::backend
