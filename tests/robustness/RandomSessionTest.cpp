@@ -7,9 +7,9 @@
 #include "framework/runtime/Conversions.h"
 #include "tests/robustness/ShapeLifetime.h"
 #include "tests/support/Form1Fixture.h"
+#include "tests/support/Utf8.h"
 #include "tests/support/IntegerTextModel.h"
 
-#include <QString>
 
 #include <array>
 #include <cmath>
@@ -141,7 +141,7 @@ public:
             for (auto n = below(6) + 1; n > 0; --n) {
                 const char32_t c = oneOf<char32_t>({0xE9, 0x151, 0x3A9, 0x5D0, 0x627, 0x4E2D, 0xFFFD, 0xFEFF, 0x1F600,
                                                     0x10FFFD, static_cast<char32_t>(0x20 + below(0x60))});
-                text += QString::fromUcs4(&c, 1).toStdString();
+                text += utf8(c);
             }
             return text;
         }
