@@ -29,10 +29,10 @@ public:
 protected:
     explicit TControl(std::unique_ptr<forms::backend::ControlPeer> peer);
 
-    // Runs an event of the control, if it has a handler, through the
-    // application, which reports whatever the handler throws.
+    // Runs an event of the control, if it has a handler.
     void fire(const TNotifyEvent& event);
-    // Runs the control's answer to the user's input the same way.
+    // Runs the control's answer to the user's input through the
+    // application, which reports whatever it throws.
     static void dispatch(const std::function<void()>& answer);
 
 private:
