@@ -1,12 +1,12 @@
 #include "framework/runtime/Conversions.h"
 
+#include "framework/runtime/DecimalDigits.h"
 #include "framework/runtime/Exceptions.h"
 #include "framework/runtime/FormatSettings.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 #include <system_error>
 
 std::string IntToStr(int value)
@@ -96,25 +96,8 @@ std::string FloatToStr(double value)
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0"; // -0.0 too
 
-    // to_chars rounds correctly and ignores the C locale, which Qt changes.
-    // Its output is "[-]d.dddddddddddddde[+-]x...".
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::scientific, 14);
-    const std::string_view formatted(buffer, static_cast<std::size_t>(result.ptr - buffer));
-
-    const bool negative = formatted.front() == '-';
-    const std::size_t ePos = formatted.find('e');
-    std::string digits;
-    digits.reserve(15);
-    for (std::size_t i = negative ? 1 : 0; i < ePos; ++i)
-        if (formatted[i] != '.') digits += formatted[i];
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    int exponent = 0;
-    const char* expBegin = formatted.data() + ePos + 1;
-    if (*expBegin == '+') ++expBegin;
-    std::from_chars(expBegin, formatted.data() + formatted.size(), exponent);
+    const bool negative = std::signbit(value);
+    const auto [digits, exponent] = decimalDigits(value);
 
     std::string out;
     if (negative) out += '-';

@@ -1,9 +1,12 @@
 // FloatToStr against the general format with 15 significant digits: the
-// text's form, and its digits against a rounding done by printf.
+// text's form, and its digits against a rounding done by printf; and the two
+// digit sources of the run-time library (to_chars, exact arithmetic, which
+// builds without floating-point to_chars use) against each other.
 // Input: a first byte choosing the separator (bit 0: ',' or '.') and how the
 // rest becomes a double (bit 1: read as decimal text, else as its 8 bytes).
 
 #include "framework/runtime/Conversions.h"
+#include "framework/runtime/DecimalDigits.h"
 #include "framework/runtime/FormatSettings.h"
 
 #include <bit>
@@ -136,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (text != "0") fail("zero not written 0", value, text);
         return 0;
     }
+    if (!(decimalDigitsByExactArithmetic(value) == decimalDigitsByToChars(value)))
+        fail("the digit sources differ", value, text);
     if (text.find(comma ? '.' : ',') != std::string::npos) fail("the other separator", value, text);
 
     const Decimal shown = readBack(value, text);
