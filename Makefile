@@ -7,7 +7,7 @@ PRESET  ?= dev
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: setup configure build run test fuzz bench
+.PHONY: setup configure build run test fuzz bench web
 
 setup:
 	@scripts/setup.sh run
@@ -24,7 +24,7 @@ run: configure
 	@scripts/run.sh build/$(PRESET)/programs/$(PROGRAM)/$(PROGRAM)
 
 # The whole suite in the dev build, then again under the sanitizers, then
-# each fuzz target for a few seconds. Configured again after the set-up, so
+# each fuzz target for a few seconds, then the browser build's suites. Configured again after the set-up, so
 # that the parts of the build that need a test package are in.
 test:
 	@scripts/setup.sh test
@@ -35,6 +35,15 @@ test:
 	@cmake --build --preset asan
 	@ctest --preset asan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+	@ctest --preset web
+
+# The browser build (preset web, through emscripten) in build/web.
+web:
+	@scripts/setup.sh web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
 
 # Each fuzz target for FUZZ_SECONDS seconds, in a clang build of its own.
 fuzz:

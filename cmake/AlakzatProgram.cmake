@@ -1,6 +1,3 @@
-# Arithmetic shared by both builds of the shape model.
-add_library(model_arithmetic STATIC ${PROJECT_SOURCE_DIR}/model/ExtendedProduct.cpp)
-
 # The icon that desktops install, compiled into the window as well.
 set(ALAKZAT_ICON ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg)
 file(READ ${ALAKZAT_ICON} ALAKZAT_ICON_SVG)

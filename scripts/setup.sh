@@ -28,14 +28,18 @@ add_group() {
     package)  # the .deb, and lintian's check of it
       add_group run
       packages+=(dpkg-dev file lintian) ;;
+    web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
+          # sources to build for it; headless Chromium driven through WebDriver for its tests
+      packages+=(cmake make git googletest emscripten nodejs node-acorn)
+      packages+=(chromium chromium-driver python3-selenium) ;;
     test)  # every suite of make test
-      add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package
+      add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(weston)  # the screen reader again, on a Wayland compositor with no X server
       packages+=(desktop-file-utils appstream) ;;  # checking the desktop entries and the metainfo
     *)
-      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package)" >&2
+      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web)" >&2
       exit 2 ;;
   esac
 }

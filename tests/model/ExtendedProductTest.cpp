@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
+
+// A double's bits, so that a sign of zero counts (std::bit_cast is missing
+// from the browser build's standard library).
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 constexpr bool longDoubleIsExtended = std::numeric_limits<long double>::digits == 64;
 
@@ -22,7 +31,7 @@ public:
         double software = extendedProductInSoftware(factor, constant);
         double hardware = extendedProductInHardware(factor, constant);
         checked = checked + 1;
-        if (std::bit_cast<std::uint64_t>(software) != std::bit_cast<std::uint64_t>(hardware)) {
+        if (bitsOf(software) != bitsOf(hardware)) {
             failures = failures + 1;
             if (failures <= 10) {
                 ADD_FAILURE() << factor << " * " << constantName << ": software " << std::hexfloat << software
@@ -132,7 +141,7 @@ TEST(ExtendedProduct, RoundingUpCanCarryIntoANewBit)
 
 TEST(ExtendedProduct, SignFollowsTheFactor)
 {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(extendedProductInSoftware(0, extendedPi)), 0u);
+    EXPECT_EQ(bitsOf(extendedProductInSoftware(0, extendedPi)), 0u);
     EXPECT_EQ(extendedProductInSoftware(-10, extendedPi), -extendedProductInSoftware(10, extendedPi));
     EXPECT_EQ(extendedProductInSoftware(std::numeric_limits<std::int64_t>::min(), extended3_14),
               -0x1.91eb851eb851fp+64);
