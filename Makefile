@@ -39,11 +39,19 @@ test:
 	@cmake --build --preset web
 	@ctest --preset web
 
-# The browser build (preset web, through emscripten) in build/web.
+# The browser build (preset web, through emscripten) in build/web, and its
+# static site in build/web/site: both programs' pages and an index.
 web:
 	@scripts/setup.sh web
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web
+
+# The site on http://127.0.0.1:$(PORT)/, the loopback address alone, until Ctrl+C.
+PORT ?= 8000
+.PHONY: serve
+serve: web
+	@echo "serving build/web/site on http://127.0.0.1:$(PORT)/"
+	@python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(PORT)
 
 # Each fuzz target for FUZZ_SECONDS seconds, in a clang build of its own.
 fuzz:
@@ -53,9 +61,10 @@ fuzz:
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(( $(FUZZ_SECONDS) + 120 ))
 
 # Start-up time and memory against bare Qt's, and the work behind a click,
-# in a Release build of their own (build/bench). Times things: not a test.
+# in a Release build of their own (build/bench); then the browser build's
+# page weight and first drawing against static HTML. Times things: not a test.
 bench:
-	@scripts/setup.sh bench
+	@scripts/setup.sh bench web
 	@scripts/bench.sh
 
 # Both programs, their desktop entries and their icon under PREFIX; through

@@ -3,6 +3,7 @@
 
 #include "bench/FloorRatios.h"
 #include "framework/runtime/Conversions.h"
+#include "framework/runtime/DecimalDigits.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,14 +52,27 @@ void toChars(benchmark::State& state)
     }
 }
 
+// The digits as the browser build gets them, with no floating-point
+// to_chars: exact integer arithmetic, against to_chars as the floor.
+void exactDigits(benchmark::State& state)
+{
+    double value = area;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(decimalDigitsByExactArithmetic(value));
+    }
+}
+
 } // namespace
 
 BENCHMARK(strToInt);
 BENCHMARK(fromChars);
 BENCHMARK(floatToStr);
 BENCHMARK(toChars);
+BENCHMARK(exactDigits);
 
 int main(int argc, char** argv)
 {
-    return runAgainstFloors(argc, argv, {{"strToInt", "fromChars"}, {"floatToStr", "toChars"}});
+    return runAgainstFloors(argc, argv,
+                            {{"strToInt", "fromChars"}, {"floatToStr", "toChars"}, {"exactDigits", "toChars"}});
 }

@@ -23,5 +23,8 @@ function(alakzat_program name)
 
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}-window)
+  if(EMSCRIPTEN)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALAKZAT_SITE_DIR}) # beside its page
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # make bench: the programs' start-up against the toolkit's floor on a virtual
-# X server of its own, then the work behind a click and the conversions.
-# Builds in Release in build/bench; BENCH_RUNS start-ups of each program.
+# X server of its own, then the work behind a click and the conversions, then
+# the browser build's page weight and first drawing in headless Chromium.
+# Builds in Release in build/bench; BENCH_RUNS start-ups of each program,
+# BENCH_WEB_RUNS loads of each page.
 set -euo pipefail
 runs=${BENCH_RUNS:-41}
 build=build/bench
@@ -39,3 +41,13 @@ for program in alakzat-poli alakzat-tipus; do
 done
 echo
 "$build/bench/conversions-bench"
+
+# The browser build, as make web builds it: its pages' weight and their
+# first drawing in headless Chromium against the window as static HTML.
+echo
+echo "bench: building the browser build in build/web"
+if ! { cmake --preset web && cmake --build --preset web; } >"$work/web-build.log" 2>&1; then
+  cat "$work/web-build.log" >&2
+  exit 1
+fi
+bench/web/first_drawing.py build/web/site "${BENCH_WEB_RUNS:-21}"

@@ -31,7 +31,7 @@ add_group() {
     web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
           # sources to build for it; headless Chromium driven through WebDriver for its tests
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
-      packages+=(chromium chromium-driver python3-selenium) ;;
+      packages+=(chromium chromium-driver python3-selenium fonts-liberation2) ;;
     test)  # every suite of make test
       add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
