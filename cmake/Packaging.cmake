@@ -1,7 +1,8 @@
 # The Debian package of both programs: cpack in the build folder, or
 # `make package`. Library dependencies come from dpkg-shlibdeps; Qt's SVG
-# plugin (the window's icon) and Qt's Hungarian texts are loaded at run time
-# and so are named here.
+# plugin (the window's icon), its Wayland plugin (a native window in a
+# Wayland session, and any window at all without an X server) and Qt's
+# Hungarian texts are loaded at run time and so are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME alakzat)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ALAKZAT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -36,7 +36,7 @@ add_group() {
       add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
-      packages+=(weston)  # the screen reader again, on a Wayland compositor with no X server
+      packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
       packages+=(desktop-file-utils appstream) ;;  # checking the desktop entries and the metainfo
     *)
       echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web)" >&2

@@ -1,11 +1,18 @@
 #!/usr/bin/python3
 """Reads a program's window through AT-SPI as a screen reader does, while a
-user works it by keyboard alone. Starts its own X server, D-Bus session and
-accessibility bus, so that it needs no display and runs beside others.
+user works it by keyboard alone. Starts its own display server, D-Bus session
+and accessibility bus, so that it needs no display and runs beside others.
+The display server is an X server (Xvfb), or with --wayland a headless
+Weston compositor and no X server at all, given a keyboard by the Weston
+module named there; --screenshot saves Weston's picture of the screen at the
+end.
 
-Usage: screen_reader.py <program>
+Usage: screen_reader.py [--wayland MODULE [--screenshot PNG]] <program>
 """
+import argparse
+import glob
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -15,7 +22,7 @@ import time
 SECONDS = 90  # for the whole session; it takes a few
 
 
-def isolated(program):
+def isolated(arguments):
     """Runs the session in a D-Bus session of its own. The accessibility
     bus puts its socket under XDG_RUNTIME_DIR, or else in the home folder
     where parallel sessions would share it."""
@@ -27,7 +34,7 @@ def isolated(program):
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
             env.pop(name, None)
         session = subprocess.Popen(
-            ["dbus-run-session", "--", sys.executable, __file__, "--inside", program],
+            ["dbus-run-session", "--", sys.executable, __file__, "--inside", *arguments],
             env=env, start_new_session=True)
         try:
             status = session.wait(SECONDS + 15)
@@ -43,13 +50,19 @@ def isolated(program):
         return status
 
 
-if __name__ == "__main__" and sys.argv[1] != "--inside":
-    sys.exit(isolated(sys.argv[1]))
+if __name__ == "__main__" and sys.argv[1:2] != ["--inside"]:
+    sys.exit(isolated(sys.argv[1:]))
 
 import pyatspi  # noqa: E402  (only inside the session: it connects at once)
 from gi.repository import GLib  # noqa: E402
 
-PROGRAM = sys.argv[2]
+parser = argparse.ArgumentParser()
+parser.add_argument("--inside", action="store_true")
+parser.add_argument("--wayland", metavar="MODULE")
+parser.add_argument("--screenshot", metavar="PNG")
+parser.add_argument("program")
+ARGUMENTS = parser.parse_args()
+PROGRAM = ARGUMENTS.program
 NAME = os.path.basename(PROGRAM)
 failures = []
 
@@ -112,29 +125,106 @@ def listen(handler, *event_types):
     pyatspi.Registry.registerEventListener(safely, *event_types)
 
 
+class XServer:
+    """Xvfb; keys go in through XTest (xdotool)."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            pass_fds=[write])
+        os.close(write)
+        number = b""
+        end = time.monotonic() + 15
+        while not number.endswith(b"\n") and time.monotonic() < end:
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            self.server.kill()
+            sys.exit("Xvfb did not start")
+        self.environment = {"DISPLAY": ":" + number.decode().strip(), "QT_QPA_PLATFORM": "xcb"}
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=dict(os.environ, **self.environment),
+                       check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "40", text], env=dict(os.environ, **self.environment),
+                       check=True)
+
+    def stop(self):
+        self.server.kill()
+        self.server.wait()
+
+
+class Weston:
+    """A headless Weston with no X server (no Xwayland). Its keyboard is the
+    module given, which presses and releases the Linux key codes written to
+    a FIFO. Qt is left to choose its platform, as in a Wayland session."""
+    CODES = {"Escape": 1, "Tab": 15, "Return": 28, "shift": 42, "space": 57, "Up": 103, "Down": 108,
+             "Menu": 127, **{str(d): 2 + (d - 1) % 10 for d in range(10)}}
+
+    def __init__(self, module):
+        self.runtime = os.environ["XDG_RUNTIME_DIR"]
+        fifo = os.path.join(self.runtime, "keyboard")
+        os.mkfifo(fifo)
+        self.log_path = os.path.join(self.runtime, "weston.log")
+        # --debug lets weston-screenshooter take its picture; pixman draws it.
+        self.server = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024", "--height=768",
+             "--no-config", "--idle-time=0", "--debug", "--socket=wayland-test", "--modules=" + module],
+            env=dict(os.environ, ALAKZAT_KEYBOARD_FIFO=fifo),
+            stdout=open(self.log_path, "w"), stderr=subprocess.STDOUT)
+        socket = os.path.join(self.runtime, "wayland-test")
+        end = time.monotonic() + 15
+        while not os.path.exists(socket) and self.server.poll() is None and time.monotonic() < end:
+            time.sleep(0.02)
+        if not os.path.exists(socket):
+            self.stop()
+            sys.exit("Weston did not start:\n" + open(self.log_path).read())
+        self.keyboard = open(fifo, "w")
+        self.environment = {"WAYLAND_DISPLAY": "wayland-test"}
+        os.environ.pop("QT_QPA_PLATFORM", None)
+
+    def chord(self, keys):
+        """Presses the keys in order, holds them a moment, releases them."""
+        codes = [self.CODES[k] for k in keys]
+        self.keyboard.write("".join(f"press {c}\n" for c in codes))
+        self.keyboard.flush()
+        time.sleep(0.04)
+        self.keyboard.write("".join(f"release {c}\n" for c in reversed(codes)))
+        self.keyboard.flush()
+        time.sleep(0.04)
+
+    def key(self, *keys):
+        for k in keys:
+            self.chord(k.split("+"))
+
+    def type(self, text):
+        for c in text:
+            self.chord([c])
+
+    def screenshot(self, path):
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run(["weston-screenshooter"], cwd=folder, timeout=20, check=True,
+                           env=dict(os.environ, WAYLAND_DISPLAY="wayland-test"))
+            shutil.move(glob.glob(os.path.join(folder, "*.png"))[0], path)
+
+    def stop(self):
+        self.server.terminate()
+        try:
+            self.server.wait(10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()
+
+
 def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
+    screen.key(*keys)
     pump(0.2)
-
-
-def start_x_server():
-    read, write = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=[write])
-    os.close(write)
-    number = b""
-    end = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < end:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        server.kill()
-        sys.exit("Xvfb did not start")
-    return server, ":" + number.decode().strip()
 
 
 def give_up(signum, frame):
@@ -145,18 +235,20 @@ def main():
     signal.signal(signal.SIGALRM, give_up)
     signal.signal(signal.SIGTERM, give_up)
     signal.alarm(SECONDS)
-    server, display = start_x_server()
-    os.environ["DISPLAY"] = display
-    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+    global screen
+    screen = Weston(ARGUMENTS.wayland) if ARGUMENTS.wayland else XServer()
+    environment = dict(os.environ, **screen.environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        LANG="C", LC_ALL="C", LANGUAGE="")
     program = subprocess.Popen([PROGRAM], env=environment)
     try:
         session(program)
+        if ARGUMENTS.screenshot:
+            screen.screenshot(ARGUMENTS.screenshot)
+            print(f"      screenshot {ARGUMENTS.screenshot}", flush=True)
     finally:
         program.kill()
         program.wait()
-        server.kill()
-        server.wait()
+        screen.stop()
     if failures:
         sys.exit(f"{len(failures)} check(s) failed")
 
@@ -230,7 +322,7 @@ def session(program):
         check(wait_for(lambda: pyatspi.STATE_SHOWING not in states(menu)), "Escape closes it")
 
     # Record and list by keyboard; the result is the label's name.
-    subprocess.run(["xdotool", "type", "--delay", "40", "5"], check=True)
+    screen.type("5")
     key("Tab", "Return", "Tab", "Tab", "Tab", "space")
     sentence = "A kiválasztott elem típusa TCircle. Kerülete: 31.4159265358979"
     check(wait_for(lambda: label5.name.startswith(sentence)), f"the result reads {label5.name!r}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package as `make package` does and checks it: both
 # programs, their desktop entries and icon under /usr, and dependencies
-# that include Qt's libraries and the SVG plugin.
+# that include Qt's libraries and its SVG and Wayland plugins.
 # Usage: debian_package.sh <build folder>
 set -euo pipefail
 build=$1
@@ -19,7 +19,7 @@ for path in ./usr/bin/alakzat-poli ./usr/bin/alakzat-tipus \
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6svg6 qt6-translations-l10n libc6; do
+for package in libqt6widgets6 libqt6svg6 qt6-wayland qt6-translations-l10n libc6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
