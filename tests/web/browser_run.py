@@ -26,7 +26,9 @@ prefixed, "[warn] ..."), then the errors found, then "browser_run: result N".
 
 The browser: Debian's chromium and chromedriver, headless with the flags
 below, a new empty profile each run, --no-sandbox only as root, the language
---lang (navigator.language; default en-US).
+--lang (navigator.language; default en-US). It reaches the served folder
+alone: a request for anything else fails inside the machine (and counts as
+an error above).
 
 As a module, BrowserSession gives a script the same served folder, browser
 and console to drive with selenium itself:
@@ -61,6 +63,9 @@ CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
 ]
+# Nothing leaves the machine: every host but the loopback address is unknown,
+# and what is not for it goes to a proxy where nothing listens.
+OFFLINE_FLAGS = ["--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--proxy-server=127.0.0.1:9"]
 PROGRAM_PAGE = "/__browser_run__/program.html"
 
 # Before any script of a page or frame: keeps every console message and
@@ -174,7 +179,7 @@ class BrowserSession:
     def _start_browser(self):
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
-        for flag in CHROMIUM_FLAGS:
+        for flag in CHROMIUM_FLAGS + OFFLINE_FLAGS:
             options.add_argument(flag)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
