@@ -24,8 +24,9 @@ run: configure
 	@scripts/run.sh build/$(PRESET)/programs/$(PROGRAM)/$(PROGRAM)
 
 # The whole suite in the dev build, then again under the sanitizers, then
-# each fuzz target for a few seconds, then the browser build's suites. Configured again after the set-up, so
-# that the parts of the build that need a test package are in.
+# each fuzz target for a few seconds, then the browser build's suites, then
+# the Windows build's under Wine. Configured again after the set-up, so that
+# the parts of the build that need a test package are in.
 test:
 	@scripts/setup.sh test
 	@cmake --preset $(PRESET) >/dev/null
@@ -38,6 +39,17 @@ test:
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web
 	@ctest --preset web
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
+	@ctest --preset windows
+
+# Both programs for 64-bit Windows, cross-built with MinGW-w64 in
+# build/windows; the tests run them under Wine (ctest --preset windows).
+.PHONY: windows
+windows:
+	@scripts/setup.sh windows
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows
 
 # The browser build (preset web, through emscripten) in build/web, and its
 # static site in build/web/site: both programs' pages and an index.

@@ -1,0 +1,88 @@
+# The environment of a Wine prefix of the build's own and the virtual X server
+# its programs draw on; see wine-run.sh, which is how programs are run in it.
+# Sourced for wine_environment; run with --ensure or --watch by wine-run.sh.
+
+# Wine's variables for PREFIX, and no display until a session gives one. Mono
+# and Gecko stay uninstalled: nothing here needs .NET or HTML, and offering
+# them would open a dialog.
+wine_environment() {
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  unset DISPLAY WAYLAND_DISPLAY
+}
+
+# How long the wine server stays up with no program, in seconds: long enough
+# to bridge the gap between two tests.
+wine_session_linger=${WINE_SESSION_LINGER:-10}
+
+# --ensure PREFIX, under the prefix's set-up lock: starts the X server, the
+# wine server and the watcher unless a live session is there, boots the
+# prefix on its first use, and prints the session's DISPLAY.
+ensure_wine_session() {
+  local prefix=$1 display_file=$1.display display="" xvfb_pid=""
+  if [[ -s "$display_file" ]]; then
+    read -r display xvfb_pid <"$display_file"
+    kill -0 "$xvfb_pid" 2>/dev/null || display=""
+  fi
+  if [[ -z "$display" ]]; then
+    local number_file
+    number_file=$(mktemp)
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [[ -s "$number_file" ]] && break; sleep 0.1; done
+    if [[ ! -s "$number_file" ]]; then
+      rm -f "$number_file"
+      echo "wine-run: Xvfb did not start" >&2
+      return 1
+    fi
+    display=":$(cat "$number_file")"
+    rm -f "$number_file"
+    echo "$display $xvfb_pid" >"$display_file"
+  fi
+  export DISPLAY=$display
+  # A server already running for the prefix stays as it is (status 2). A new
+  # one gets Wine's own processes (services, the desktop) started here, with
+  # no test's output to hold open for as long as they live.
+  local server_status=0
+  wineserver -p"$wine_session_linger" </dev/null >/dev/null 2>&1 || server_status=$?
+  if [[ ! -e "$prefix/.booted" ]]; then
+    wineboot --init </dev/null >/dev/null 2>&1
+    # No window manager on the virtual X server: Wine frames the windows
+    # itself, and does not wait for a manager when one closes.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    touch "$prefix/.booted"
+  elif ((server_status == 0)); then
+    wineboot </dev/null >/dev/null 2>&1
+  fi
+  local watcher_file=$prefix.watcher
+  if [[ ! -s "$watcher_file" ]] || ! kill -0 "$(cat "$watcher_file")" 2>/dev/null; then
+    setsid bash "${BASH_SOURCE[0]}" --watch "$prefix" </dev/null >/dev/null 2>&1 &
+    echo $! >"$watcher_file"
+  fi
+  echo "$display"
+}
+
+# --watch PREFIX: once the wine server has gone (no program for the linger
+# time), waits until no run holds the session, then ends it.
+watch_wine_session() {
+  local prefix=$1 session_lock xvfb_pid
+  wine_environment "$prefix"
+  exec {session_lock}>"$prefix.session.lock"
+  # The server ends its linger time with no program left; a run that started
+  # meanwhile may have a new one lingering, so look again under the lock.
+  while true; do
+    wineserver -w || true
+    flock "$session_lock"
+    timeout 1 wineserver -w && break
+    flock -u "$session_lock"
+  done
+  if [[ -s "$prefix.display" ]]; then
+    read -r _ xvfb_pid <"$prefix.display"
+    kill "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -f "$prefix.display" "$prefix.watcher"
+}
+
+case "${1:-}" in
+  --ensure) set -euo pipefail; wine_environment "$2"; ensure_wine_session "$2" ;;
+  --watch) set -uo pipefail; watch_wine_session "$2" ;;
+esac
