@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package as `make package` does and checks it: both
-# programs, their desktop entries and icon under /usr, and dependencies
-# that include Qt's libraries and its SVG and Wayland plugins.
+# programs, their desktop entries, icon, manual pages and metadata under
+# /usr, dependencies that include Qt's libraries and its SVG and Wayland
+# plugins, one version throughout, and no error or warning from lintian.
 # Usage: debian_package.sh <build folder>
 set -euo pipefail
 build=$1
@@ -15,7 +16,10 @@ deb=$(find "$out" -maxdepth 1 -name 'alakzat_*.deb')
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/alakzat-poli ./usr/bin/alakzat-tipus \
             ./usr/share/applications/alakzat-poli.desktop ./usr/share/applications/alakzat-tipus.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/alakzat.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/alakzat.svg \
+            ./usr/share/man/man1/alakzat-poli.1.gz ./usr/share/man/man1/alakzat-tipus.1.gz \
+            ./usr/share/metainfo/alakzat-poli.metainfo.xml ./usr/share/metainfo/alakzat-tipus.metainfo.xml \
+            ./usr/share/doc/alakzat/copyright ./usr/share/doc/alakzat/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -23,4 +27,19 @@ for package in libqt6widgets6 libqt6svg6 qt6-wayland qt6-translations-l10n libc6
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
+
+# A new version is named in the changelog and in the metadata's releases too.
+version=$(dpkg-deb -f "$deb" Version)
+dpkg-deb -x "$deb" "$out/root"
+changelog=$(gzip -dc "$out/root/usr/share/doc/alakzat/changelog.gz" | sed -n '1s/^alakzat (\([^)]*\)).*/\1/p')
+[[ $changelog == "$version" ]] || fail "the changelog's newest entry is $changelog, the package $version"
+for program in alakzat-poli alakzat-tipus; do
+  release=$(grep -o '<release version="[^"]*"' "$out/root/usr/share/metainfo/$program.metainfo.xml" | head -1 | cut -d'"' -f2)
+  [[ $release == "$version" ]] || fail "$program's metadata names release $release, the package $version"
+done
+
+# lintian's errors (E:) and warnings (W:) fail; its information (I:) is shown.
+report=$(lintian --tag-display-limit 0 --display-info "$deb" 2>&1 | { grep -v '^running with root privileges' || true; })
+[[ -z $report ]] || echo "$report"
+! grep -q '^[EW]: ' <<<"$report" || fail "lintian reports errors or warnings"
 echo "$(basename "$deb"): Depends: $depends"

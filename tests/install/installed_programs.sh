@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix as `make install` does and checks
 # what a desktop needs there: both programs, a valid desktop entry each with
-# Hungarian texts, the icon the entries name; then starts each program the
-# way a desktop menu does, from its entry's Exec line, on its own Xvfb.
+# Hungarian texts, the icon the entries name, a manual page each and valid
+# AppStream metadata; then starts each program the way a desktop menu does,
+# from its entry's Exec line, on its own Xvfb.
 # Usage: installed_programs.sh <build folder>
 set -euo pipefail
 build=$1
@@ -32,6 +33,10 @@ for program in alakzat-poli alakzat-tipus; do
     [[ $(value "$key") == *[áéíóöőúüű]* ]] || fail "$program: $key is not in Hungarian: '$(value "$key")'"
   done
   [[ $(value Icon) == alakzat ]] || fail "$program: Icon is '$(value Icon)', not the installed icon"
+  [[ -f $prefix/share/man/man1/$program.1.gz ]] || fail "no manual page share/man/man1/$program.1.gz"
+  metainfo=$prefix/share/metainfo/$program.metainfo.xml
+  [[ -f $metainfo ]] || fail "no share/metainfo/$program.metainfo.xml"
+  grep -qF "<id>$program</id>" "$metainfo" || fail "$metainfo: the id is not the desktop entry's"
 
   # The menu runs Exec with the prefix's programs on the PATH; field codes
   # (%f, %U, ...) stand for files, which there are none of.
@@ -46,3 +51,9 @@ for program in alakzat-poli alakzat-tipus; do
   kill "$app"; wait "$app" 2>/dev/null || true
   app=""
 done
+
+# The metadata as a software centre reads it, with the desktop entries it
+# names. Its ids are the desktop entries' own, which are no reverse domain
+# names: that warning is let pass.
+appstreamcli validate-tree --no-net --override=cid-desktopapp-is-not-rdns=info "$prefix" ||
+  fail "the AppStream metadata is not valid"
