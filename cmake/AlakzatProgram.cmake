@@ -6,10 +6,12 @@ configure_file(${PROJECT_SOURCE_DIR}/window/ProgramIcon.cpp.in ${PROJECT_BINARY_
 
 # One program: the shape model and the window built the program's way (its
 # compile definitions, its own two button handlers), and its start-up block.
-#   alakzat_program(<name> HANDLERS <file> [DEFINITIONS <def>...])
+#   alakzat_program(<name> DISPLAY_NAME <text> HANDLERS <file> [DEFINITIONS <def>...])
+# <text> is the name people see, in a menu: on Windows the Start menu's
+# shortcut and the .exe's description.
 # Also defines <name>-window, the program without its start-up, for the tests.
 function(alakzat_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "HANDLERS" "DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DISPLAY_NAME;HANDLERS" "DEFINITIONS")
   set(root ${PROJECT_SOURCE_DIR})
   add_library(${name}-window STATIC
     ${root}/model/classesUnit.cpp
@@ -26,5 +28,12 @@ function(alakzat_program name)
   if(EMSCRIPTEN)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALAKZAT_SITE_DIR}) # beside its page
   endif()
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  if(WIN32)
+    # Beside each other in the folder they are installed in, or unpacked.
+    alakzat_windows_resources(${name} DISPLAY_NAME "${arg_DISPLAY_NAME}")
+    install(TARGETS ${name} RUNTIME DESTINATION .)
+    set_property(GLOBAL APPEND PROPERTY ALAKZAT_START_MENU ${name} "${arg_DISPLAY_NAME}")
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION bin)
+  endif()
 endfunction()

@@ -4,9 +4,10 @@
 
 # Wine's variables for PREFIX, and no display until a session gives one. Mono
 # and Gecko stay uninstalled: nothing here needs .NET or HTML, and offering
-# them would open a dialog.
+# them would open a dialog. No menu builder: the Start-menu shortcuts that an
+# installer makes stay inside the prefix, out of the user's own menus.
 wine_environment() {
-  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset DISPLAY WAYLAND_DISPLAY
 }
 
@@ -26,7 +27,7 @@ ensure_wine_session() {
   if [[ -z "$display" ]]; then
     local number_file
     number_file=$(mktemp)
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
+    setsid Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [[ -s "$number_file" ]] && break; sleep 0.1; done
     if [[ ! -s "$number_file" ]]; then
@@ -46,6 +47,10 @@ ensure_wine_session() {
   wineserver -p"$wine_session_linger" </dev/null >/dev/null 2>&1 || server_status=$?
   if [[ ! -e "$prefix/.booted" ]]; then
     wineboot --init </dev/null >/dev/null 2>&1
+    # Wine's stand-ins for the system fonts (MS Sans Serif, Tahoma, Marlett
+    # for the caption buttons...) where Windows keeps its fonts: Debian's
+    # Wine does not look for them where Debian puts them.
+    ln -sf /usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/"
     # No window manager on the virtual X server: Wine frames the windows
     # itself, and does not wait for a manager when one closes.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
