@@ -12,16 +12,17 @@ compiling and instantiating the .wasm, the program's start-up and the
 layout, and it is the same measure for the floor. A program's page holds
 nothing that draws before the window does (web/program.html.in), so its first
 contentful paint is the window's; each run checks that the window (#Form1)
-is in the page. Every run is a cold load: the browser's cache is off and the
-server forbids caching, so no compiled code is reused. Runs of the pages are
-interleaved, and the ratios are of medians from the same run.
+is in the page and that nothing was drawn before it. Every load is a first
+visit's: in a new tab (a renderer process of its own), with the browser's
+cache off and caching forbidden by the server, so no compiled code and no
+warmed-up WebAssembly engine is reused. Loads of the pages are interleaved,
+and the ratios are of medians from the same run.
 """
 
 import gzip
 import os
 import statistics
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from browser_run import BrowserSession  # noqa: E402
@@ -29,22 +30,45 @@ from browser_run import BrowserSession  # noqa: E402
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]
 FLOOR = "alakzat-floor"
 
+# Before any script of the page: when the window (#Form1) is first in it.
+WATCH_WINDOW = """
+new MutationObserver((records, observer) => {
+  if (document.getElementById("Form1") === null) return;
+  window.benchWindowShownAt = performance.now();
+  observer.disconnect();
+}).observe(document, {childList: true, subtree: true});
+"""
+
+# Once the window is in the page and the first contentful paint is known.
+# Asked once per load, so that no polling takes the page's thread.
 FIRST_DRAWING = """
-const paint = performance.getEntriesByName("first-contentful-paint")[0];
-return [document.getElementById("Form1") !== null, paint ? paint.startTime : null];
+const done = arguments[arguments.length - 1];
+const check = () => {
+  const paint = performance.getEntriesByName("first-contentful-paint")[0];
+  if (paint && window.benchWindowShownAt !== undefined) done([paint.startTime, window.benchWindowShownAt]);
+};
+new PerformanceObserver(check).observe({type: "paint", buffered: true});
+new MutationObserver(check).observe(document, {childList: true, subtree: true});
+check();
 """
 
 
-def first_drawing_ms(session, page, timeout=30):
-    session.driver.get("about:blank")
+def first_drawing_ms(session, page):
+    """One cold load of the page, in a tab of its own: a page after another
+    in the same renderer process would find WebAssembly warmed up."""
+    driver = session.driver
+    home = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_WINDOW})
     session.open(page)
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        window_shown, paint = session.driver.execute_script(FIRST_DRAWING)
-        if window_shown and paint is not None:
-            return paint
-        time.sleep(0.02)
-    raise RuntimeError(f"{page}: no window or no first contentful paint within {timeout} s")
+    paint, window_shown = driver.execute_async_script(FIRST_DRAWING)
+    driver.close()
+    driver.switch_to.window(home)
+    if paint < window_shown:
+        raise RuntimeError(f"{page}: something was drawn before the window was in the page")
+    return paint
 
 
 def kib(size):
@@ -80,8 +104,7 @@ def main():
     pages = [FLOOR] + built
     times = {page: [] for page in pages}
     with BrowserSession(site, pages={f"/{FLOOR}.html": floor_page}) as session:
-        session.driver.execute_cdp_cmd("Network.enable", {})
-        session.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        session.driver.set_script_timeout(30)
         for page in pages:
             first_drawing_ms(session, page + ".html")  # the browser's own start-up, not counted
         for run in range(runs):
