@@ -38,6 +38,9 @@ and console to drive with selenium itself:
         session.driver.find_element(By.ID, "Edit1").send_keys("5")
         ...
         problems = session.problems()   # console errors, failed loads, other origins
+
+A tab the script opens itself has its console kept once session.watch_console()
+is called in it; failed loads and other origins are seen in every tab.
 """
 
 import argparse
@@ -189,9 +192,14 @@ class BrowserSession:
         options.add_argument(f"--window-size={self.window_size[0]},{self.window_size[1]}")
         options.add_argument(f"--force-device-scale-factor={self.scale}")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CONSOLE_CAPTURE})
-        return driver
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.watch_console()
+        return self.driver
+
+    def watch_console(self):
+        """Keeps the console of the tab the driver is on, as of its next page:
+        done for the first tab; a script that opens another calls it there."""
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CONSOLE_CAPTURE})
 
     def url(self, page):
         return f"{self.origin}/{page.lstrip('/')}"
