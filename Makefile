@@ -77,9 +77,11 @@ fuzz:
 
 # Start-up time and memory against bare Qt's, and the work behind a click,
 # in a Release build of their own (build/bench); then the browser build's
-# page weight and first drawing against static HTML. Times things: not a test.
+# page weight and first drawing against static HTML; then the Windows
+# programs' start-up under Wine against the same window in bare Win32.
+# Times things: not a test.
 bench:
-	@scripts/setup.sh bench web
+	@scripts/setup.sh bench web windows
 	@scripts/bench.sh
 
 # Both programs, their desktop entries and their icon under PREFIX; through

@@ -5,12 +5,16 @@
 // tells us everything (SubstructureNotify on the root window for the window
 // being created and mapped, a Damage object on it for the first drawing).
 //
-// Usage: startup-bench [-v] RUNS FLOOR PROGRAM...
+// Usage: startup-bench [-v] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
 // Runs the programs in turn (PROGRAM..., FLOOR, PROGRAM..., ...) RUNS times
 // after one unmeasured round, and prints each one's medians and their ratios
 // to FLOOR's. The unmeasured round also compares each program's first frame
 // with FLOOR's pixel by pixel: a floor that draws another window measures
-// nothing. -v prints every run.
+// nothing. -v prints every run. With -l, each program is started through
+// the launcher those arguments make up (for Windows programs, Wine's
+// wine-run.sh and its prefix): the window then belongs to a process the
+// launcher started, and memory is that process's; its windows may bypass
+// the window manager (Wine frames them itself), so those count too.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -50,6 +54,28 @@ struct Sample {
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+pid_t parentOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const auto nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos)
+        return 0;
+    char state = 0;
+    int parent = 0;
+    return std::sscanf(line.c_str() + nameEnd + 1, " %c %d", &state, &parent) == 2 ? parent : 0;
+}
+
+bool isOrDescendsFrom(pid_t pid, pid_t ancestor)
+{
+    for (int depth = 0; pid > 1 && depth < 64; ++depth, pid = parentOf(pid))
+        if (pid == ancestor)
+            return true;
+    return false;
 }
 
 long residentKiB(pid_t pid)
@@ -93,9 +119,10 @@ public:
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
-    // Starts the program, measures, ends it. With grab, also takes the
-    // window's pixels once the first frame has surely been drawn.
-    Sample run(const std::string& program, bool grab);
+    // Starts the program (through the launcher, if any), measures, ends it.
+    // With grab, also takes the window's pixels once the first frame has
+    // surely been drawn.
+    Sample run(const std::vector<std::string>& launcher, const std::string& program, bool grab);
 
 private:
     struct Window {
@@ -144,20 +171,28 @@ private:
     xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
 };
 
-Sample XServer::run(const std::string& program, bool grab)
+Sample XServer::run(const std::vector<std::string>& launcher, const std::string& program, bool grab)
 {
     std::map<xcb_window_t, Window> windows;
     Sample sample;
+    std::vector<std::string> command = launcher;
+    command.push_back(program);
+    std::vector<char*> arguments;
+    for (auto& argument : command)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
 
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // A process group of its own, so that what a launcher starts ends with it.
+        setpgid(0, 0);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(arguments[0], arguments.data());
         _exit(127);
     }
 
@@ -184,7 +219,7 @@ Sample XServer::run(const std::string& program, bool grab)
         } else if (type == XCB_MAP_NOTIFY) {
             auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event.get());
             auto window = windows.find(mapped->window);
-            if (window == windows.end() || mapped->override_redirect)
+            if (window == windows.end() || (mapped->override_redirect && launcher.empty()))
                 continue;
             if (sample.mapMs == 0)
                 sample.mapMs = millisecondsSince(start);
@@ -195,7 +230,8 @@ Sample XServer::run(const std::string& program, bool grab)
             if (window == windows.end() || !window->second.mapped)
                 continue;
             sample.paintMs = millisecondsSince(start);
-            sample.rssKiB = residentKiB(pid);
+            const auto owner = windowPid(damaged->drawable);
+            sample.rssKiB = residentKiB(owner ? static_cast<pid_t>(*owner) : pid);
             sample.width = damaged->geometry.width;
             sample.height = damaged->geometry.height;
             shown = damaged->drawable;
@@ -207,8 +243,11 @@ Sample XServer::run(const std::string& program, bool grab)
             failure = "ended before drawing its window";
     }
 
-    if (shown && windowPid(shown) != static_cast<uint32_t>(pid))
-        failure = "the window drawn is not its own";
+    if (shown) {
+        const auto owner = windowPid(shown);
+        if (!owner || !isOrDescendsFrom(static_cast<pid_t>(*owner), pid))
+            failure = "the window drawn is not its own";
+    }
     if (shown && grab && failure.empty()) {
         // Well before a text cursor blinks for the first time.
         usleep(300'000);
@@ -224,7 +263,7 @@ Sample XServer::run(const std::string& program, bool grab)
             sample.frame.assign(data, data + xcb_get_image_data_length(image.get()));
         }
     }
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     // Let the server take the window down before the next program starts.
     while (shown) {
@@ -268,8 +307,14 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
+    std::vector<std::string> launcher;
+    while (argc > 2 && std::strcmp(argv[1], "-l") == 0) {
+        launcher.push_back(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup-bench [-v] RUNS FLOOR PROGRAM...\n");
+        std::fprintf(stderr, "usage: startup-bench [-v] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -283,7 +328,7 @@ int main(int argc, char** argv)
         std::vector<std::vector<uint8_t>> frames(programs.size());
         for (int round = 0; round <= runs; ++round) {
             for (std::size_t p = 0; p < programs.size(); ++p) {
-                Sample sample = server.run(programs[p], round == 0);
+                Sample sample = server.run(launcher, programs[p], round == 0);
                 if (round == 0) {
                     // Caches, fonts and libraries warm up, unmeasured.
                     frames[p] = std::move(sample.frame);
@@ -297,7 +342,8 @@ int main(int argc, char** argv)
         }
 
         const auto& floor = samples.back();
-        std::printf("Start-up on Xvfb, medians of %d interleaved runs each; ratios to the floor's\n", runs);
+        std::printf("Start-up on Xvfb%s, medians of %d interleaved runs each; ratios to the floor's\n",
+                    launcher.empty() ? "" : (" through " + baseName(launcher[0])).c_str(), runs);
         std::printf("%-14s %9s %9s %9s   %8s %8s %8s\n", "", "mapped", "drawn", "RSS", "mapped", "drawn", "RSS");
         std::printf("%-14s %9s %9s %9s\n", "program", "ms", "ms", "KiB");
         bool met = true;

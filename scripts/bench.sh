@@ -51,3 +51,8 @@ if ! { cmake --preset web && cmake --build --preset web; } >"$work/web-build.log
   exit 1
 fi
 bench/web/first_drawing.py build/web/site "${BENCH_WEB_RUNS:-21}"
+
+# The Windows programs under Wine against the same window written directly
+# in Win32.
+echo
+scripts/bench-windows.sh "$build/bench/startup-bench" "${BENCH_WINDOWS_RUNS:-21}"

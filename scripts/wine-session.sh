@@ -32,6 +32,7 @@ ensure_wine_session() {
     for _ in $(seq 100); do [[ -s "$number_file" ]] && break; sleep 0.1; done
     if [[ ! -s "$number_file" ]]; then
       rm -f "$number_file"
+      kill "$xvfb_pid" 2>/dev/null || true
       echo "wine-run: Xvfb did not start" >&2
       return 1
     fi
@@ -60,16 +61,18 @@ ensure_wine_session() {
   fi
   local watcher_file=$prefix.watcher
   if [[ ! -s "$watcher_file" ]] || ! kill -0 "$(cat "$watcher_file")" 2>/dev/null; then
-    setsid bash "${BASH_SOURCE[0]}" --watch "$prefix" </dev/null >/dev/null 2>&1 &
+    setsid bash "${BASH_SOURCE[0]}" --watch "$prefix" "$xvfb_pid" </dev/null >/dev/null 2>&1 &
     echo $! >"$watcher_file"
   fi
   echo "$display"
 }
 
-# --watch PREFIX: once the wine server has gone (no program for the linger
-# time), waits until no run holds the session, then ends it.
+# --watch PREFIX XVFB_PID: once the wine server has gone (no program for the
+# linger time), waits until no run holds the session, then ends it: the X
+# server the session file names, or the one it started with if the file has
+# gone with the build folder.
 watch_wine_session() {
-  local prefix=$1 session_lock xvfb_pid
+  local prefix=$1 xvfb_pid=$2 session_lock
   wine_environment "$prefix"
   exec {session_lock}>"$prefix.session.lock"
   # The server ends its linger time with no program left; a run that started
@@ -80,14 +83,12 @@ watch_wine_session() {
     timeout 1 wineserver -w && break
     flock -u "$session_lock"
   done
-  if [[ -s "$prefix.display" ]]; then
-    read -r _ xvfb_pid <"$prefix.display"
-    kill "$xvfb_pid" 2>/dev/null || true
-  fi
+  [[ -s "$prefix.display" ]] && read -r _ xvfb_pid <"$prefix.display"
+  kill "$xvfb_pid" 2>/dev/null || true
   rm -f "$prefix.display" "$prefix.watcher"
 }
 
 case "${1:-}" in
   --ensure) set -euo pipefail; wine_environment "$2"; ensure_wine_session "$2" ;;
-  --watch) set -uo pipefail; watch_wine_session "$2" ;;
+  --watch) set -uo pipefail; watch_wine_session "$2" "$3" ;;
 esac
