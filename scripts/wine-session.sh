@@ -46,7 +46,9 @@ ensure_wine_session() {
   # no test's output to hold open for as long as they live.
   local server_status=0
   wineserver -p"$wine_session_linger" </dev/null >/dev/null 2>&1 || server_status=$?
-  if [[ ! -e "$prefix/.booted" ]]; then
+  # .set-up marks a prefix booted and set up as here; one without it (new,
+  # or from before a step was added) goes through all of it again.
+  if [[ ! -e "$prefix/.set-up" ]]; then
     wineboot --init </dev/null >/dev/null 2>&1
     # Wine's stand-ins for the system fonts (MS Sans Serif, Tahoma, Marlett
     # for the caption buttons...) where Windows keeps its fonts: Debian's
@@ -55,7 +57,7 @@ ensure_wine_session() {
     # No window manager on the virtual X server: Wine frames the windows
     # itself, and does not wait for a manager when one closes.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
-    touch "$prefix/.booted"
+    touch "$prefix/.set-up"
   elif ((server_status == 0)); then
     wineboot </dev/null >/dev/null 2>&1
   fi
