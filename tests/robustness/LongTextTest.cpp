@@ -68,7 +68,7 @@ TEST_F(LongText, PastedMegabyteGetsTheUsualMessageAndChangesNothing)
             EXPECT_EQ(shapes[2], shapeBefore) << field.name;
             EXPECT_EQ(label5(), sentence) << field.name;
             for (int n : {1, 3, 4, 5})
-                EXPECT_EQ(typeid(*shapes[n]), typeid(TShape)) << field.name << ": slot " << n;
+                EXPECT_EQ(classInSlot(n), typeid(TShape)) << field.name << ": slot " << n;
         }
         // Back to what the next field's round starts from.
         type(Form1->ComboBox3, "2");

@@ -205,7 +205,7 @@ protected:
         const auto roll = texts.below(100);
         if (roll < 8) {
             const std::string item = texts.oneOf<std::string>({"Kör", "Négyzet"});
-            return {"pick " + item + " in ComboBox1", [this, item] { pick(Form1->ComboBox1, item); }};
+            return {"pick " + item + " in ComboBox1", [item] { pick(Form1->ComboBox1, item); }};
         }
         if (roll < 15) {
             TComboBox* box = texts.percent(50) ? Form1->ComboBox2 : Form1->ComboBox3;

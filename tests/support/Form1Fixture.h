@@ -10,6 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
+// The class of the shape in slot n (typeid of a plain reference, which
+// evaluates nothing).
+inline const std::type_info& classInSlot(int n)
+{
+    const TShape& shape = *shapes[n];
+    return typeid(shape);
+}
+
 class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override

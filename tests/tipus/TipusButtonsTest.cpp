@@ -69,7 +69,7 @@ TEST_F(Form1Test, EveryFailureNamesItsTextInTheStandardErrorReport)
         messages.takeTexts();
     }
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(typeid(*shapes[n]), typeid(TShape)) << "slot " << n << " changed";
+        EXPECT_EQ(classInSlot(n), typeid(TShape)) << "slot " << n << " changed";
 }
 
 TEST_F(Form1Test, ListingFailuresLeaveTheSentenceAndReportTheText)

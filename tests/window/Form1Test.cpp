@@ -28,7 +28,7 @@ TEST_F(Form1Test, StartsWithPlaceholdersAndTheSquareLayout)
 {
     for (int n = 1; n <= 5; ++n) {
         ASSERT_NE(shapes[n], nullptr);
-        EXPECT_EQ(typeid(*shapes[n]), typeid(TShape)) << "slot " << n;
+        EXPECT_EQ(classInSlot(n), typeid(TShape)) << "slot " << n;
         EXPECT_EQ(shapes[n]->getName(), std::to_string(n));
     }
     EXPECT_EQ(Form1->Caption, "Form1");
@@ -115,8 +115,8 @@ TEST_F(Form1Test, RecordingAgainReplacesTheSlotsShape)
 {
     recordSquare("3", "4", "5");
     recordCircle("1", "5");
-    EXPECT_EQ(typeid(*shapes[5]), typeid(TCircle));
-    EXPECT_EQ(typeid(*shapes[4]), typeid(TShape));
+    EXPECT_EQ(classInSlot(5), typeid(TCircle));
+    EXPECT_EQ(classInSlot(4), typeid(TShape));
 }
 
 TEST_F(Form1Test, FailedRecordingLeavesEverySlotAsItWas)
