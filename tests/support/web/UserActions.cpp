@@ -64,9 +64,18 @@ std::vector<std::string> typeableCharacters(const std::string& text)
     return characters;
 }
 
-void retype(val input, const std::string& text)
+// Gives the field the focus as a click or Tab does; a hidden field takes
+// none, and then no keys either.
+bool focus(val input)
 {
     input.call<void>("focus");
+    return document()["activeElement"].strictlyEquals(input);
+}
+
+void retype(val input, const std::string& text)
+{
+    if (!focus(input))
+        return;
     input.call<void>("select");
     const std::vector<std::string> characters = typeableCharacters(text);
     if (characters.empty()) {
@@ -79,7 +88,8 @@ void retype(val input, const std::string& text)
 
 void pasteInto(val input, const std::string& text, PasteAt where)
 {
-    input.call<void>("focus");
+    if (!focus(input))
+        return;
     if (where == PasteAt::Replacing) {
         input.call<void>("select");
     } else {
