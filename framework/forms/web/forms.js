@@ -95,7 +95,7 @@ Module['alakzatForms'] = (function () {
   }
 
   function mountPoint() {
-    return document.getElementById('alakzat') || document.body;
+    return document.getElementById('application') || document.body;
   }
 
   // A label that names a control must be a <label for>; one that names

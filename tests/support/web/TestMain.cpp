@@ -1,10 +1,8 @@
 // Entry of the widget tests in the browser: the real application object on
-// the test page. The page learns the result from alakzatTestResult, the
-// runner from the page.
+// the runner's page, which takes main's return as the result.
 
 #include "framework/forms/Application.h"
 
-#include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -13,6 +11,5 @@ int main(int argc, char** argv)
     Application->Initialize();
     const int result = RUN_ALL_TESTS();
     Application->shutDown();
-    EM_ASM({ window['alakzatTestResult'] = $0; }, result);
     return result;
 }
