@@ -41,7 +41,7 @@ Module['alakzatForms'] = (function () {
   const style = `
 .alakzat-window { position: relative; box-sizing: border-box; border: 4px solid #c9c9c9; background: #f0f0f0;
   color: #000; font-family: var(--alakzat-font); font-size: var(--alakzat-font-size); line-height: normal;
-  box-shadow: 0 2px 8px rgba(0,0,0,.25); margin: 8px; }
+  box-shadow: 0 2px 8px rgba(0,0,0,.25); left: 8px; top: 8px; }
 .alakzat-window, .alakzat-window * { font-family: var(--alakzat-font); font-size: var(--alakzat-font-size); }
 .alakzat-caption { height: 19px; line-height: 19px; padding: 0 4px; background: #2b579a; color: #fff;
   white-space: nowrap; overflow: hidden; text-overflow: ellipsis; user-select: none; }
@@ -256,7 +256,7 @@ Module['alakzatForms'] = (function () {
 
     let closed;
     const whenClosed = new Promise(resolve => { closed = resolve; });
-    openBox = {overlay, returnFocus, closed, whenClosed};
+    openBox = {overlay: overlay, returnFocus: returnFocus, closed: closed, whenClosed: whenClosed};
     ok.addEventListener('click', closeMessageBox);
     box.addEventListener('keydown', event => {
       if (event.key === 'Enter' || event.key === 'Escape') {
@@ -274,17 +274,22 @@ Module['alakzatForms'] = (function () {
 
   function closeMessageBox() {
     if (!openBox) return;
-    const {overlay, returnFocus, closed} = openBox;
+    const box = openBox;
     openBox = null;
-    overlay.remove();
-    if (returnFocus && returnFocus.isConnected && typeof returnFocus.focus === 'function') returnFocus.focus();
-    closed();
+    box.overlay.remove();
+    const back = box.returnFocus;
+    if (back && back.isConnected && typeof back.focus === 'function') back.focus();
+    box.closed();
   }
 
   function whenMessageBoxClosed() {
     return openBox ? openBox.whenClosed : Promise.resolve();
   }
 
-  return {programName, installStyle, mountPoint, retag, wireButton, wireComboBox, markOption, openMessageBox,
-          whenMessageBoxClosed, isMessageBoxOpen: () => openBox !== null};
+  // Spelt out: emscripten's JavaScript optimizer mangles shorthand properties.
+  return {
+    programName: programName, installStyle: installStyle, mountPoint: mountPoint, retag: retag,
+    wireButton: wireButton, wireComboBox: wireComboBox, markOption: markOption, openMessageBox: openMessageBox,
+    whenMessageBoxClosed: whenMessageBoxClosed, isMessageBoxOpen: () => openBox !== null,
+  };
 })();

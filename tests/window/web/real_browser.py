@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Each program's page in headless Chromium, worked by real key and mouse
+input through WebDriver: records and lists a circle and a square, reads the
+result and the accessible names and roles back as the browser computes them,
+answers a bad length in a message box, and finds no error in the console.
+
+  real_browser.py SITE_FOLDER [--screenshots FOLDER]
+
+With --screenshots, each page's picture after the session at 100 % and at
+200 % zoom: <program>.png and <program>@2x.png.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+from selenium.common.exceptions import ElementClickInterceptedException
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
+from browser_run import BrowserSession  # noqa: E402
+
+PROMPT = "Töltsön ki minden mezőt, egész számokkal!"
+PROGRAMS = {
+    "alakzat-poli": {"end": ".", "bad_length": PROMPT},
+    "alakzat-tipus": {"end": "", "bad_length": "'q' is not a valid integer value."},
+}
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print(f"FAIL: {what}", flush=True)
+
+
+def wait_until(condition, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+class Page:
+    def __init__(self, session, program):
+        self.session = session
+        self.driver = session.driver
+        self.program = program
+        session.open(f"{program}.html")
+        check(wait_until(lambda: self.driver.execute_script(
+            "const f = document.getElementById('Form1'); return !!f && !f.hidden;")), f"{program}: no window")
+
+    def element(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def focused(self):
+        return self.driver.execute_script("return document.activeElement && document.activeElement.id;")
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def retype(self, id_, text):
+        field = self.element(id_)
+        field.click()
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(text)
+
+    def pick_by_mouse(self, box, item):
+        self.driver.find_element(By.CSS_SELECTOR, f"#{box} + button").click()
+        listbox = self.element(self.element(box).get_attribute("aria-controls"))
+        option = [o for o in listbox.find_elements(By.CSS_SELECTOR, "[role=option]") if o.text == item]
+        check(len(option) == 1 and listbox.is_displayed(), f"{self.program}: {box} shows no option {item}")
+        if option:
+            option[0].click()
+
+    def result(self):
+        return self.element("Label5").text
+
+    def message_box(self):
+        boxes = self.driver.find_elements(By.CSS_SELECTOR, "[role=alertdialog]")
+        return boxes[0] if boxes else None
+
+
+def names_and_roles(page):
+    p = page.program
+    expected = {
+        "ComboBox1": ("Alakzat fajtája", "combobox"),
+        "Edit1": ("Az a oldal hossza:", "textbox"),
+        "Edit2": ("A b oldal hossza:", "textbox"),
+        "ComboBox2": ("Index:", "combobox"),
+        "Button1": ("Új felvétele", "button"),
+        "GroupBox1": ("Megtekintés:", "group"),
+        "ComboBox3": ("Index:", "combobox"),
+        "Button2": ("Listázás", "button"),
+        "Label5": ("", "status"),
+    }
+    for id_, (name, role) in expected.items():
+        element = page.element(id_)
+        if name:
+            check(element.accessible_name == name, f"{p}: {id_} is named {element.accessible_name!r}, not {name!r}")
+        check(element.aria_role == role, f"{p}: {id_} has the role {element.aria_role!r}, not {role!r}")
+
+
+def session(page):
+    p, program = page.program, PROGRAMS[page.program]
+    driver = page.driver
+    check(driver.title == p, f"{p}: the page's title is {driver.title!r}")
+    check(page.focused() == "ComboBox1", f"{p}: {page.focused()!r} has the focus at start, not ComboBox1")
+    names_and_roles(page)
+
+    # A circle by keyboard: Alt+Down opens the kind's list, Up and Enter pick
+    # "Kör"; Tab goes on to the radius, skipping the hidden field.
+    page.keys(Keys.ALT + Keys.ARROW_DOWN)
+    check(page.element("ComboBox1").get_attribute("aria-expanded") == "true", f"{p}: Alt+Down opened no list")
+    page.keys(Keys.ARROW_UP, Keys.ENTER)
+    check(page.element("ComboBox1").get_attribute("value") == "Kör", f"{p}: the keyboard did not pick Kör")
+    check(page.element("Edit1").accessible_name == "Sugár :",
+          f"{p}: with a circle Edit1 is named {page.element('Edit1').accessible_name!r}")
+    check(not page.element("Edit2").is_displayed(), f"{p}: Edit2 is shown with a circle")
+    page.keys(Keys.TAB, "5", Keys.TAB)
+    check(page.focused() == "Button1", f"{p}: Tab from the radius went to {page.focused()!r}")
+    page.pick_by_mouse("ComboBox2", "2")
+    page.element("Button1").click()
+    page.retype("ComboBox3", "2")
+    page.keys(Keys.TAB, " ")
+    circle = "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5" + program["end"]
+    check(wait_until(lambda: page.result() == circle), f"{p}: listing the circle shows {page.result()!r}")
+
+    # A square by mouse and typing; Enter presses the focused button.
+    page.pick_by_mouse("ComboBox1", "Négyzet")
+    check(page.element("Edit2").is_displayed(), f"{p}: Edit2 stays hidden with a square")
+    page.retype("Edit1", "3")
+    page.retype("Edit2", "4")
+    page.retype("ComboBox2", "3")
+    page.element("Button1").send_keys(Keys.ENTER)
+    page.retype("ComboBox3", "3")
+    page.element("Button2").click()
+    square = "A kiválasztott elem típusa TSquare. Kerülete: 14 Területe: 12" + program["end"]
+    check(wait_until(lambda: page.result() == square), f"{p}: listing the square shows {page.result()!r}")
+
+    # A bad length: the box holds the focus and the window's input until
+    # Escape, then the handler ends and the window answers again.
+    page.retype("Edit1", "q")
+    page.element("Button1").click()
+    check(wait_until(lambda: page.message_box() is not None), f"{p}: no message box for a bad length")
+    box = page.message_box()
+    if box is not None:
+        check(box.aria_role == "alertdialog", f"{p}: the box has the role {box.aria_role!r}")
+        check(box.accessible_name == p, f"{p}: the box is named {box.accessible_name!r}")
+        check(program["bad_length"] in box.text, f"{p}: the box says {box.text!r}")
+        check(driver.switch_to.active_element.text == "OK", f"{p}: the focus is not on the box's OK")
+        try:
+            page.element("Button2").click()
+            check(False, f"{p}: the window took a click while the box was open")
+        except ElementClickInterceptedException:
+            pass
+        page.keys(Keys.ESCAPE)
+        check(wait_until(lambda: page.message_box() is None), f"{p}: Escape did not close the box")
+        check(page.focused() == "Button1", f"{p}: after the box the focus is on {page.focused()!r}")
+    page.retype("ComboBox3", "2")
+    page.element("Button2").click()
+    check(wait_until(lambda: page.result() == circle), f"{p}: after the box, listing shows {page.result()!r}")
+    # The session's picture shows the first slot's sentence.
+    page.element("ComboBox3").click()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("site")
+    parser.add_argument("--screenshots")
+    args = parser.parse_args()
+    for program in PROGRAMS:
+        for scale in (1, 2) if args.screenshots else (1,):
+            with BrowserSession(args.site, lang="hu-HU", window_size=(520, 680), scale=scale) as browser:
+                page = Page(browser, program)
+                session(page)
+                if args.screenshots:
+                    name = program + ("" if scale == 1 else f"@{scale}x") + ".png"
+                    browser.driver.save_screenshot(os.path.join(args.screenshots, name))
+                for problem in browser.problems():
+                    check(False, f"{program}: {problem}")
+    if failures:
+        print(f"real browser: {len(failures)} failed checks")
+        return 1
+    print("real browser: both programs passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
