@@ -53,7 +53,7 @@ Module['alakzatForms'] = (function () {
 .alakzat-client button, .alakzat-box button { padding: 0 4px; border: 1px solid #adadad; border-radius: 0;
   background: #e1e1e1; color: #000; }
 .alakzat-client button:hover, .alakzat-box button:hover { background: #e5f1fb; border-color: #0078d7; }
-.alakzat-client :focus-visible, .alakzat-box button:focus-visible { outline: 1px dotted #000; outline-offset: -3px; }
+.alakzat-client :focus-visible, .alakzat-box button:focus { outline: 1px dotted #000; outline-offset: -3px; }
 .alakzat-client input:focus { outline: none; border-color: #0078d7; }
 .alakzat-combo input { left: 0; top: 0; bottom: 0; right: 17px; width: auto; height: auto; border-right: none; }
 .alakzat-combo button.alakzat-arrow { right: 0; top: 0; bottom: 0; width: 17px; height: auto; padding: 0;

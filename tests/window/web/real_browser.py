@@ -7,7 +7,8 @@ answers a bad length in a message box, and finds no error in the console.
   real_browser.py SITE_FOLDER [--screenshots FOLDER]
 
 With --screenshots, each page's picture after the session at 100 % and at
-200 % zoom: <program>.png and <program>@2x.png.
+200 % zoom, <program>-browser.png and <program>-browser@2x.png, and with its
+message box open, <program>-box.png and <program>-box@2x.png.
 """
 
 import argparse
@@ -106,7 +107,7 @@ def names_and_roles(page):
         check(element.aria_role == role, f"{p}: {id_} has the role {element.aria_role!r}, not {role!r}")
 
 
-def session(page):
+def session(page, box_picture=None):
     p, program = page.program, PROGRAMS[page.program]
     driver = page.driver
     check(driver.title == p, f"{p}: the page's title is {driver.title!r}")
@@ -154,6 +155,8 @@ def session(page):
         check(box.accessible_name == p, f"{p}: the box is named {box.accessible_name!r}")
         check(program["bad_length"] in box.text, f"{p}: the box says {box.text!r}")
         check(driver.switch_to.active_element.text == "OK", f"{p}: the focus is not on the box's OK")
+        if box_picture:
+            driver.save_screenshot(box_picture)
         try:
             page.element("Button2").click()
             check(False, f"{p}: the window took a click while the box was open")
@@ -178,10 +181,12 @@ def main():
         for scale in (1, 2) if args.screenshots else (1,):
             with BrowserSession(args.site, lang="hu-HU", window_size=(520, 680), scale=scale) as browser:
                 page = Page(browser, program)
-                session(page)
+                suffix = ("" if scale == 1 else f"@{scale}x") + ".png"
+                picture = (lambda what: os.path.join(args.screenshots, f"{program}-{what}{suffix}")) \
+                    if args.screenshots else (lambda what: None)
+                session(page, picture("box"))
                 if args.screenshots:
-                    name = program + ("" if scale == 1 else f"@{scale}x") + ".png"
-                    browser.driver.save_screenshot(os.path.join(args.screenshots, name))
+                    browser.driver.save_screenshot(picture("browser"))
                 for problem in browser.problems():
                     check(False, f"{program}: {problem}")
     if failures:
