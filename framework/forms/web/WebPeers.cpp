@@ -198,6 +198,8 @@ public:
         arrow_.set("type", val("button"));
         arrow_.set("tabIndex", val(-1));
         arrow_.set("textContent", val(std::string("\u25BC")));
+        // In the programs' language, as the rest of the window.
+        arrow_.call<void>("setAttribute", val("aria-label"), val(std::string("Lista megnyitása")));
         arrow_.call<void>("setAttribute", val("aria-expanded"), val("false"));
         listbox_.call<void>("setAttribute", val("role"), val("listbox"));
         listbox_.set("hidden", val(true));
@@ -219,16 +221,13 @@ public:
         listbox_.set("id", val(name + "-list"));
         named_.call<void>("setAttribute", val("aria-controls"), val(name + "-list"));
         arrow_.call<void>("setAttribute", val("aria-controls"), val(name + "-list"));
-        arrow_.call<void>("setAttribute", val("aria-label"), val(name + " lista"));
         renameOptions();
     }
     void setAccessibleName(const std::string& name) override
     {
         WebPeer::setAccessibleName(name);
-        if (!name.empty()) {
+        if (!name.empty())
             listbox_.call<void>("setAttribute", val("aria-label"), val(name));
-            arrow_.call<void>("setAttribute", val("aria-label"), val(name));
-        }
     }
     void setItems(const std::vector<std::string>& items) override
     {

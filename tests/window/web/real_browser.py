@@ -165,6 +165,7 @@ def session(page, box_picture=None):
         page.keys(Keys.ESCAPE)
         check(wait_until(lambda: page.message_box() is None), f"{p}: Escape did not close the box")
         check(page.focused() == "Button1", f"{p}: after the box the focus is on {page.focused()!r}")
+    page.retype("Edit1", "3")
     page.retype("ComboBox3", "2")
     page.element("Button2").click()
     check(wait_until(lambda: page.result() == circle), f"{p}: after the box, listing shows {page.result()!r}")
