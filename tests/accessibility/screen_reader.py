@@ -147,13 +147,20 @@ class XServer:
             sys.exit("Xvfb did not start")
         self.environment = {"DISPLAY": ":" + number.decode().strip(), "QT_QPA_PLATFORM": "xcb"}
 
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *arguments], env=dict(os.environ, **self.environment), check=True)
+
     def key(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "40", *keys], env=dict(os.environ, **self.environment),
-                       check=True)
+        self.xdotool("key", "--delay", "40", *keys)
+
+    def press(self, key):
+        self.xdotool("keydown", key)
+
+    def release(self, key):
+        self.xdotool("keyup", key)
 
     def type(self, text):
-        subprocess.run(["xdotool", "type", "--delay", "40", text], env=dict(os.environ, **self.environment),
-                       check=True)
+        self.xdotool("type", "--delay", "40", text)
 
     def stop(self):
         self.server.kill()
@@ -189,14 +196,21 @@ class Weston:
         self.environment = {"WAYLAND_DISPLAY": "wayland-test"}
         os.environ.pop("QT_QPA_PLATFORM", None)
 
+    def press(self, key):
+        self.keyboard.write(f"press {self.CODES[key]}\n")
+        self.keyboard.flush()
+
+    def release(self, key):
+        self.keyboard.write(f"release {self.CODES[key]}\n")
+        self.keyboard.flush()
+
     def chord(self, keys):
         """Presses the keys in order, holds them a moment, releases them."""
-        codes = [self.CODES[k] for k in keys]
-        self.keyboard.write("".join(f"press {c}\n" for c in codes))
-        self.keyboard.flush()
+        for k in keys:
+            self.press(k)
         time.sleep(0.04)
-        self.keyboard.write("".join(f"release {c}\n" for c in reversed(codes)))
-        self.keyboard.flush()
+        for k in reversed(keys):
+            self.release(k)
         time.sleep(0.04)
 
     def key(self, *keys):
@@ -312,8 +326,13 @@ def session(program):
     shown = []
     listen(lambda event: shown.append(event.source) if event.source.getRole() == pyatspi.ROLE_POPUP_MENU else None,
            "object:state-changed:showing")
-    key("shift+Tab", "Menu")
+    # The Menu key is held until the menu shows, as a person holds a key:
+    # on Wayland a menu asks for its place with the latest key event, which
+    # must be the press that opened it.
+    key("shift+Tab")
+    screen.press("Menu")
     menu = wait_for(lambda: shown and shown[0])
+    screen.release("Menu")
     if check(menu is not None, "the text field's menu opens"):
         items = [n.name.split("\t")[0] for n in children(menu) if n.getRole() == pyatspi.ROLE_MENU_ITEM]
         check(items == ["Visszavonás", "Újra", "Kivágás", "Másolás", "Beillesztés", "Törlés",

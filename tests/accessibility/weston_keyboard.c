@@ -7,10 +7,8 @@
  *   ALAKZAT_KEYBOARD_FIFO=/path weston --backend=headless-backend.so --modules=/path/weston_keyboard.so
  *
  * Each line of the FIFO presses or releases one key by its Linux key code:
- * "press 42", "press 15", "release 15", "release 42" is Shift+Tab. A key is
- * held between the two as a person holds it: a menu opened by a key press
- * asks the compositor for it with that press, which a release at once would
- * make stale. */
+ * "press 42", "press 15", "release 15", "release 42" is Shift+Tab. The
+ * writer holds a key between the two as a person does. */
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
