@@ -165,6 +165,24 @@ def session(page, box_picture=None):
         page.keys(Keys.ESCAPE)
         check(wait_until(lambda: page.message_box() is None), f"{p}: Escape did not close the box")
         check(page.focused() == "Button1", f"{p}: after the box the focus is on {page.focused()!r}")
+    # A real paste through the clipboard: the browser makes the inner line
+    # break a blank and drops the last one, as the page tests' paste does.
+    driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": page.session.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "navigator.clipboard.writeText(arguments[0]).then(() => done(), () => done());", "1\r\n2\n")
+    slot = page.element("ComboBox3")
+    slot.click()
+    slot.send_keys(Keys.CONTROL, "a")
+    slot.send_keys(Keys.CONTROL, "v")
+    check(slot.get_attribute("value") == "1 2", f"{p}: a pasted '1\\r\\n2\\n' became {slot.get_attribute('value')!r}")
+    page.element("Button2").click()
+    check(wait_until(lambda: page.message_box() is not None and "'1 2' is not a valid integer value." in
+                     page.message_box().text), f"{p}: listing the pasted slot gave no report naming it")
+    page.keys(Keys.ENTER)
+    check(wait_until(lambda: page.message_box() is None), f"{p}: Enter did not close the box")
+
     page.retype("Edit1", "3")
     page.retype("ComboBox3", "2")
     page.element("Button2").click()
