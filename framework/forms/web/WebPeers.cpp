@@ -58,6 +58,10 @@ InputTargets& inputTargets()
 
 val document() { return val::global("document"); }
 
+// Texts reach the page as std::string, which embind reads as UTF-8; a val
+// made from a char pointer reads its bytes as Latin-1, so only ASCII names
+// (tags, attributes) go that way.
+
 val createElement(const char* tag, const char* className = nullptr)
 {
     val element = document().call<val>("createElement", val(tag));
