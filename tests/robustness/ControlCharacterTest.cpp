@@ -1,13 +1,13 @@
-// Control characters come in with a paste (typed, the fields drop them). A
-// message names the text whole, whatever it holds, a NUL included.
+// Control characters come in with a paste (typed, the fields drop them).
+// What a one-line field keeps of a paste is its platform's rule; a message
+// names what the field holds whole, whatever it holds, a NUL included.
 
 #include "tests/support/Form1Fixture.h"
 
 namespace {
 
-// A one-line field takes a pasted line break as its platform's fields do:
-// some keep it, browsers drop one at the end and make the others blanks.
-// Either way every other character stays.
+// Line breaks as browsers take them into a one-line field: one at the end
+// dropped, the others made blanks. Every other character stays.
 std::string lineBreaksAsBlanks(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
@@ -21,15 +21,27 @@ std::string lineBreaksAsBlanks(std::string text)
     return blanked;
 }
 
+// Whether a field holds a paste as some platform's fields keep it: all of
+// it (Qt), its line breaks as blanks (browsers), or the part before the
+// first line break, where clipboard text also ends at a NUL (Windows).
+bool keptAsAPlatformKeepsAPaste(const std::string& held, const std::string& pasted)
+{
+    if (lineBreaksAsBlanks(held) == lineBreaksAsBlanks(pasted))
+        return true;
+    return pasted.compare(0, held.size(), held) == 0 && held.size() < pasted.size() &&
+           (pasted[held.size()] == '\0' || pasted[held.size()] == '\n' || pasted[held.size()] == '\r');
+}
+
 class ControlCharacters : public Form1Test {};
 
 TEST_F(ControlCharacters, MessageNamesThePastedTextWhole)
 {
     using namespace std::string_literals;
-    for (const std::string& text : {"\0"s, "1\0002"s, "3\n\t"s, "\t4"s, "5\r\n6"s, "\x7F"s, "\x1B[2J"s}) {
+    // Whatever a platform keeps of them, none of these is a number.
+    for (const std::string& text : {"\0"s, "x\0002"s, "q\n\t"s, "\t4"s, "a\r\nb"s, "\x7F"s, "\x1B[2J"s}) {
         paste(Form1->ComboBox3, text);
         const std::string held = Form1->ComboBox3->Text;
-        ASSERT_EQ(lineBreaksAsBlanks(held), lineBreaksAsBlanks(text)) << "the field did not take the paste";
+        ASSERT_TRUE(keptAsAPlatformKeepsAPaste(held, text)) << "the field did not take the paste";
         press(Form1->Button2);
         paste(Form1->Edit1, text);
         ASSERT_EQ(Form1->Edit1->Text.get(), held) << "two fields took the same paste differently";

@@ -1,0 +1,326 @@
+// Win32 under the forms library: start-up, the event loop, message boxes,
+// and what the peers ask of the system beyond their own controls.
+
+#include "framework/forms/backend/Toolkit.h"
+#include "framework/forms/win32/Win32Internals.h"
+#include "framework/forms/win32/Win32Text.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace forms::backend {
+
+namespace win32 {
+
+const wchar_t formWindowClass[] = L"AlakzatForm";
+
+namespace {
+
+bool started = false;
+bool comStarted = false;
+
+std::vector<HWND>& formWindows()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+// Functions of newer Windows versions, looked up where the program runs: a
+// system without them has the older ones' behaviour (one DPI for all).
+template <class Function>
+Function userFunction(const char* name)
+{
+    const HMODULE user = GetModuleHandleW(L"user32.dll");
+    if (!user)
+        return nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(user, name)));
+}
+
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
+using SetProcessDpiAwarenessContextFunction = BOOL(WINAPI*)(HANDLE);
+
+// The screen reader names of controls, through the system's annotation
+// service; Wine has at most a stub of it.
+constexpr GUID accPropServicesClass{0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID accPropServicesInterface{0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID accessibleNameProperty{0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+
+IAccPropServices* accessibility = nullptr;
+bool accessibilityTried = false;
+
+IAccPropServices* accessibilityServices()
+{
+    if (!accessibilityTried && comStarted) {
+        accessibilityTried = true;
+        void* services = nullptr;
+        if (SUCCEEDED(CoCreateInstance(accPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, accPropServicesInterface,
+                                       &services)))
+            accessibility = static_cast<IAccPropServices*>(services);
+    }
+    return accessibility;
+}
+
+// The combo box's own field is what has the focus, and what a reader names.
+std::vector<HWND> namedParts(HWND window)
+{
+    std::vector<HWND> parts{window};
+    COMBOBOXINFO combo{};
+    combo.cbSize = sizeof combo;
+    if (GetComboBoxInfo(window, &combo) && combo.hwndItem && combo.hwndItem != window)
+        parts.push_back(combo.hwndItem);
+    return parts;
+}
+
+HMODULE programModule() { return GetModuleHandleW(nullptr); }
+
+// The program's icon: the first icon group in its resources.
+const wchar_t* programIconResource()
+{
+    static const wchar_t* resource = [] {
+        const wchar_t* found = nullptr;
+        EnumResourceNamesW(
+            programModule(), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */,
+            [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+                // Only numbered resources: a named one's text would have to outlive this call.
+                if (!IS_INTRESOURCE(name))
+                    return TRUE;
+                *reinterpret_cast<const wchar_t**>(found) = name;
+                return FALSE;
+            },
+            reinterpret_cast<LONG_PTR>(&found));
+        return found;
+    }();
+    return resource;
+}
+
+// A box must fit on the screen whatever its text, and a message may name
+// anything the user typed (32767 characters, newlines included). Past these
+// bounds the shown text is shortened in the middle, where "…" stands for
+// what is left out, so that its start and its end stay. Only the display
+// changes.
+constexpr std::size_t mostShownLines = 12;
+constexpr std::size_t mostShownCharacters = 400;
+constexpr std::size_t longestShownWord = 60; // a longer one cannot wrap
+
+bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+std::wstring shortenedInTheMiddle(const std::wstring& text, std::size_t keep)
+{
+    if (text.size() <= keep)
+        return text;
+    std::size_t headEnd = keep / 2;
+    std::size_t tailStart = text.size() - (keep - headEnd - 1);
+    // Never half a surrogate pair.
+    if (isHighSurrogate(text[headEnd - 1]))
+        --headEnd;
+    if (isLowSurrogate(text[tailStart]))
+        ++tailStart;
+    return text.substr(0, headEnd) + L'\u2026' + text.substr(tailStart);
+}
+
+std::wstring fitForABox(const std::wstring& text)
+{
+    std::vector<std::wstring> lines{L""};
+    for (const wchar_t c : text) {
+        if (c == L'\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    if (lines.size() > mostShownLines) {
+        const std::size_t half = mostShownLines / 2;
+        std::vector<std::wstring> kept(lines.begin(), lines.begin() + half);
+        kept.emplace_back(L"\u2026");
+        kept.insert(kept.end(), lines.end() - (half - 1), lines.end());
+        lines = std::move(kept);
+    }
+    std::wstring joined;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        joined += (i ? L"\n" : L"") + lines[i];
+    const std::wstring shortened = shortenedInTheMiddle(joined, mostShownCharacters);
+
+    std::wstring shown;
+    std::wstring word;
+    for (const wchar_t c : shortened) {
+        if (iswspace(c)) {
+            shown += shortenedInTheMiddle(word, longestShownWord);
+            shown += c;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return shown + shortenedInTheMiddle(word, longestShownWord);
+}
+
+} // namespace
+
+void formWindowCreated(HWND window) { formWindows().push_back(window); }
+
+void formWindowDestroyed(HWND window)
+{
+    auto& windows = formWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+bool isFormWindow(HWND window)
+{
+    const auto& windows = formWindows();
+    return window && std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+void quitUnlessAFormIsShown()
+{
+    const auto& windows = formWindows();
+    if (std::none_of(windows.begin(), windows.end(), [](HWND window) { return IsWindowVisible(window); }))
+        PostQuitMessage(0);
+}
+
+UINT dpiOf(HWND window)
+{
+    static const auto getDpiForWindow = userFunction<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (getDpiForWindow && window)
+        if (const UINT dpi = getDpiForWindow(window))
+            return dpi;
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+int scaled(int pixelsAt96, UINT dpi) { return MulDiv(pixelsAt96, static_cast<int>(dpi), 96); }
+
+RECT outerRect(const RECT& client, DWORD style, DWORD exStyle, UINT dpi)
+{
+    static const auto adjustForDpi = userFunction<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+    RECT outer = client;
+    if (!adjustForDpi || !adjustForDpi(&outer, style, FALSE, exStyle, dpi))
+        AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    return outer;
+}
+
+int systemMetric(int index, UINT dpi)
+{
+    static const auto metricForDpi = userFunction<GetSystemMetricsForDpiFunction>("GetSystemMetricsForDpi");
+    return metricForDpi ? metricForDpi(index, dpi) : GetSystemMetrics(index);
+}
+
+HICON loadProgramIcon(int size)
+{
+    const wchar_t* resource = programIconResource();
+    if (!resource)
+        return nullptr;
+    return static_cast<HICON>(LoadImageW(programModule(), resource, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+void setAccessibleNameOf(HWND window, const std::wstring& name)
+{
+    IAccPropServices* services = accessibilityServices();
+    if (!services)
+        return;
+    for (HWND part : namedParts(window))
+        services->SetHwndPropStr(part, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, accessibleNameProperty,
+                                 name.c_str());
+}
+
+void clearAccessibleNameOf(HWND window)
+{
+    if (!accessibility)
+        return;
+    MSAAPROPID property = accessibleNameProperty;
+    for (HWND part : namedParts(window))
+        accessibility->ClearHwndProps(part, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+}
+
+} // namespace win32
+
+using namespace win32;
+
+std::string programName()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return "alakzat";
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(2 * path.size());
+    }
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot > 0)
+        name.resize(dot);
+    return fromWide(name);
+}
+
+void startToolkit(const std::string& /*programName*/)
+{
+    if (started)
+        return;
+    // Sharp at every monitor's DPI; the manifest says so too, and then this
+    // call changes nothing.
+    if (const auto setAwareness = userFunction<SetProcessDpiAwarenessContextFunction>("SetProcessDpiAwarenessContext"))
+        setAwareness(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4))); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    started = true;
+}
+
+bool toolkitStarted() { return started; }
+
+void runEventLoop()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, Shift+Tab, Enter, Space and Escape as in a dialog.
+        const HWND form = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (isFormWindow(form) && IsDialogMessageW(form, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void stopToolkit()
+{
+    if (accessibility) {
+        accessibility->Release();
+        accessibility = nullptr;
+    }
+    accessibilityTried = false;
+    if (comStarted)
+        CoUninitialize();
+    comStarted = false;
+    started = false;
+}
+
+void showMessageBox(const MessageBoxContent& content)
+{
+    // Owned by the form the user is in, which the box keeps disabled while
+    // it is open and which gets the focus back where it was afterwards.
+    HWND owner = GetActiveWindow();
+    if (!isFormWindow(owner)) {
+        owner = nullptr;
+        for (HWND window : formWindows())
+            if (IsWindowVisible(window)) {
+                owner = window;
+                break;
+            }
+    }
+    const UINT type = MB_OK | (content.icon == MessageBoxIcon::Error ? MB_ICONERROR : 0) | (owner ? 0 : MB_TASKMODAL);
+    MessageBoxW(owner, fitForABox(toWide(content.text)).c_str(), toWide(content.caption).c_str(), type);
+}
+
+} // namespace forms::backend

@@ -1,0 +1,314 @@
+// Form1 as the system's own controls: their classes and styles, where they
+// are at 96 and at 192 DPI, the window order that screen readers and Tab
+// follow, the keyboard through the dialog manager, and a real message box.
+
+#include "framework/forms/win32/Win32Windows.h"
+#include "tests/support/Form1Fixture.h"
+
+#include <windows.h>
+
+#include <map>
+
+namespace {
+
+const char* const controlNames[] = {"Label1", "Label2", "Label3", "ComboBox1", "Edit1",  "Edit2",    "Button1",
+                                    "ComboBox2", "GroupBox1", "Label4", "Label5", "ComboBox3", "Button2"};
+
+HWND form() { return windowOf(*Form1); }
+HWND windowNamed(const std::string& name) { return windowOf(*Form1->FindComponent<TControl>(name)); }
+
+std::string nameOf(HWND window)
+{
+    for (const char* name : controlNames)
+        if (windowNamed(name) == window)
+            return name;
+    return "?";
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// Where a control is in the form's client area.
+RECT placeOf(HWND window)
+{
+    RECT area{};
+    GetWindowRect(window, &area);
+    MapWindowPoints(nullptr, form(), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+struct Placement {
+    const char* name;
+    int left, top, width, height;
+};
+
+// The definition's places, inside the group moved by the group's own.
+const Placement fixedPlaces[] = {
+    {"ComboBox1", 16, 16, 153, 21}, {"Edit1", 120, 48, 49, 21},       {"Edit2", 120, 80, 49, 21},
+    {"Button1", 24, 152, 129, 25},  {"ComboBox2", 120, 112, 49, 21},  {"GroupBox1", 16, 200, 409, 225},
+    {"ComboBox3", 72, 224, 49, 21}, {"Button2", 136, 224, 75, 25},    {"Label5", 32, 264, 297, 137},
+};
+
+void expectPlacesAt(UINT dpi)
+{
+    for (const auto& p : fixedPlaces) {
+        const RECT area = placeOf(windowNamed(p.name));
+        const auto at = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
+        EXPECT_EQ(area.left, at(p.left)) << p.name << " at " << dpi;
+        EXPECT_EQ(area.top, at(p.top)) << p.name << " at " << dpi;
+        EXPECT_EQ(area.right - area.left, at(p.width)) << p.name << " at " << dpi;
+        EXPECT_EQ(area.bottom - area.top, at(p.height)) << p.name << " at " << dpi;
+    }
+    RECT client{};
+    GetClientRect(form(), &client);
+    EXPECT_EQ(client.right, MulDiv(447, static_cast<int>(dpi), 96)) << "client width at " << dpi;
+    EXPECT_EQ(client.bottom, MulDiv(453, static_cast<int>(dpi), 96)) << "client height at " << dpi;
+
+    // Labels take their caption's size in the window's font, and the
+    // longest ends before the field it names.
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+        const HWND label = windowNamed(name);
+        wchar_t caption[64] = {};
+        GetWindowTextW(label, caption, 64);
+        const HDC dc = GetDC(label);
+        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        SIZE text{};
+        GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text);
+        SelectObject(dc, previous);
+        ReleaseDC(label, dc);
+        const RECT area = placeOf(label);
+        EXPECT_GE(area.right - area.left, text.cx) << name << " is clipped at " << dpi;
+        EXPECT_GE(area.bottom - area.top, text.cy) << name << " is clipped at " << dpi;
+    }
+    EXPECT_LT(placeOf(windowNamed("Label1")).right, placeOf(windowNamed("Edit1")).left);
+}
+
+int fontHeightOf(HWND window)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font.lfHeight;
+}
+
+void changeDpi(UINT dpi)
+{
+    RECT suggested{};
+    GetWindowRect(form(), &suggested);
+    SendMessageW(form(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// A key through the dialog manager, as the event loop hands it over.
+void keyToTheForm(UINT virtualKey)
+{
+    for (UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+        MSG key{GetFocus(), message, virtualKey, 1, 0, {}};
+        ASSERT_TRUE(IsDialogMessageW(form(), &key));
+    }
+}
+
+void holdShift(bool down)
+{
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// The control that has the focus: a combo box for its own field too.
+std::string focused()
+{
+    const HWND focus = GetFocus();
+    for (const char* name : controlNames)
+        if (windowNamed(name) == focus || IsChild(windowNamed(name), focus))
+            return name;
+    return "?";
+}
+
+} // namespace
+
+TEST_F(Form1Test, IsMadeOfTheSystemsControls)
+{
+    const struct {
+        const char* name;
+        const wchar_t* windowClass;
+        LONG_PTR style;
+        LONG_PTR mask;
+    } expected[] = {
+        {"Label1", L"Static", SS_NOPREFIX | SS_LEFTNOWORDWRAP, SS_NOPREFIX | SS_TYPEMASK},
+        {"Label5", L"Static", SS_NOPREFIX | SS_LEFT, SS_NOPREFIX | SS_TYPEMASK},
+        {"Edit1", L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, ES_AUTOHSCROLL | ES_MULTILINE | WS_TABSTOP},
+        {"ComboBox1", L"ComboBox", CBS_DROPDOWN | WS_TABSTOP, 0x3 | WS_TABSTOP},
+        {"Button1", L"Button", BS_PUSHBUTTON | WS_TABSTOP, BS_TYPEMASK | WS_TABSTOP},
+        {"GroupBox1", L"Button", BS_GROUPBOX, BS_TYPEMASK | WS_TABSTOP},
+    };
+    for (const auto& e : expected) {
+        const HWND window = windowNamed(e.name);
+        EXPECT_EQ(classOf(window), e.windowClass) << e.name;
+        EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & e.mask, e.style) << e.name;
+        EXPECT_EQ(GetParent(window), form()) << e.name << ": the form's own child, in a group or not";
+    }
+    EXPECT_EQ(SendMessageW(windowNamed("Edit1"), EM_GETLIMITTEXT, 0, 0), 32767);
+
+    // The Hungarian letters exactly, as UTF-16.
+    wchar_t caption[64] = {};
+    GetWindowTextW(windowNamed("Button1"), caption, 64);
+    EXPECT_STREQ(caption, L"\u00DAj felv\u00E9tele");
+    GetWindowTextW(windowNamed("GroupBox1"), caption, 64);
+    EXPECT_STREQ(caption, L"Megtekint\u00E9s:");
+}
+
+TEST_F(Form1Test, PlacesControlsAsDefinedAndScalesThemWithTheDpi)
+{
+    ASSERT_EQ(GetDpiForWindow(form()), 96u) << "the test prefix runs at 96 DPI";
+    expectPlacesAt(96);
+    const int fontHeightAt96 = fontHeightOf(windowNamed("Edit1"));
+    EXPECT_EQ(fontHeightAt96, -11);
+
+    changeDpi(192);
+    expectPlacesAt(192);
+    EXPECT_EQ(fontHeightOf(windowNamed("Edit1")), -22) << "the font scales with the rest";
+    EXPECT_EQ(fontHeightOf(windowNamed("Label5")), -22);
+    changeDpi(96);
+    expectPlacesAt(96);
+}
+
+TEST_F(Form1Test, EachLabelComesRightBeforeTheControlItNames)
+{
+    std::vector<std::string> order;
+    for (HWND w = GetWindow(form(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        order.push_back(nameOf(w));
+    EXPECT_EQ(order, (std::vector<std::string>{"ComboBox1", "Label1", "Edit1", "Label2", "Edit2", "Button1", "Label3",
+                                               "ComboBox2", "GroupBox1", "Label4", "ComboBox3", "Button2", "Label5"}));
+}
+
+TEST_F(Form1Test, TabWalksTheDefinitionsOrderAndSkipsHiddenFields)
+{
+    const auto chain = [] {
+        std::vector<std::string> names;
+        HWND w = windowNamed("ComboBox1");
+        do {
+            names.push_back(nameOf(w));
+            w = GetNextDlgTabItem(form(), w, FALSE);
+        } while (w && w != windowNamed("ComboBox1") && names.size() < 20);
+        return names;
+    };
+    EXPECT_EQ(chain(), (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3",
+                                               "Button2"}));
+    pick(Form1->ComboBox1, "Kör");
+    EXPECT_EQ(chain(), (std::vector<std::string>{"ComboBox1", "Edit1", "Button1", "ComboBox2", "ComboBox3", "Button2"}));
+}
+
+TEST_F(Form1Test, KeyboardWalksAndPressesThroughTheDialogManager)
+{
+    EXPECT_EQ(focused(), "ComboBox1") << "the focus at start";
+    keyToTheForm(VK_TAB);
+    EXPECT_EQ(focused(), "Edit1");
+    keyToTheForm(VK_TAB);
+    keyToTheForm(VK_TAB);
+    EXPECT_EQ(focused(), "Button1");
+    holdShift(true);
+    keyToTheForm(VK_TAB);
+    holdShift(false);
+    EXPECT_EQ(focused(), "Edit2");
+
+    // Enter and Space press the focused button; Escape does nothing here.
+    SetFocus(windowNamed("Button1"));
+    keyToTheForm(VK_RETURN);
+    EXPECT_EQ(messages.takeTexts(), std::vector<std::string>{prompt}) << "Enter";
+    keyToTheForm(VK_SPACE);
+    EXPECT_EQ(messages.takeTexts(), std::vector<std::string>{prompt}) << "Space";
+    keyToTheForm(VK_ESCAPE);
+    EXPECT_TRUE(messages.takeTexts().empty());
+    EXPECT_TRUE(IsWindowVisible(form()));
+    EXPECT_EQ(focused(), "Button1");
+}
+
+namespace {
+
+// What a real message box showed, read while it is open, and then closed
+// with Enter as a user closes it.
+struct SeenBox {
+    std::wstring caption;
+    std::wstring text;
+    bool hasIcon = false;
+    HWND owner = nullptr;
+};
+SeenBox seen;
+
+void CALLBACK readAndCloseTheBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    if (!box)
+        return;
+    KillTimer(nullptr, timer);
+    wchar_t text[256] = {};
+    GetWindowTextW(box, text, 256);
+    seen.caption = text;
+    GetDlgItemTextW(box, 0xFFFF, text, 256);
+    seen.text = text;
+    EnumChildWindows(
+        box,
+        [](HWND child, LPARAM hasIcon) -> BOOL {
+            if ((GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child) &&
+                SendMessageW(child, STM_GETICON, 0, 0))
+                *reinterpret_cast<bool*>(hasIcon) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen.hasIcon));
+    seen.owner = GetWindow(box, GW_OWNER);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+}
+
+// A real box of the program, shown while the test's recorder steps aside.
+SeenBox showRealBoxAfter(const std::function<void()>& action)
+{
+    seen = {};
+    const MessageBoxPresenter recorder = setMessageBoxPresenter({});
+    SetTimer(nullptr, 0, 50, readAndCloseTheBox);
+    action();
+    setMessageBoxPresenter(recorder);
+    return seen;
+}
+
+std::wstring wide(const std::string& text)
+{
+    std::wstring out(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+} // namespace
+
+TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
+{
+    SetFocus(windowNamed("Button1"));
+    const SeenBox prompted = showRealBoxAfter([] { keyToTheForm(VK_RETURN); });
+    EXPECT_EQ(prompted.caption, wide(Application->Title));
+    EXPECT_EQ(prompted.text, wide(prompt));
+    EXPECT_FALSE(prompted.hasIcon);
+    EXPECT_EQ(prompted.owner, form());
+    EXPECT_EQ(focused(), "Button1") << "the focus is back where it was";
+
+    type(Form1->ComboBox3, "q");
+    SetFocus(windowNamed("Button2"));
+    const SeenBox report = showRealBoxAfter([] { keyToTheForm(VK_SPACE); });
+    EXPECT_EQ(report.text, wide(notAnInteger("q")));
+    EXPECT_TRUE(report.hasIcon) << "the standard error report has the error icon";
+    EXPECT_EQ(focused(), "Button2");
+}
