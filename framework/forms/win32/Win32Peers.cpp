@@ -57,6 +57,7 @@ public:
     // The control a label names for screen readers; null for the others.
     virtual Win32Control* namedControl() const { return nullptr; }
     virtual bool isPushButton() const { return false; }
+    virtual bool isGroup() const { return false; }
 
     // Moves the window to its place at the form's DPI.
     virtual void layout();
@@ -140,7 +141,9 @@ public:
     UINT dpi() const { return dpi_; }
 
     // Puts the controls into the window's order: the tab order, each label
-    // right before the control it names, each group before its controls.
+    // right before the control it names, the group boxes last. A group box
+    // paints only its frame and caption; beneath the controls inside it,
+    // it leaves them whole.
     void arrange();
     void layoutControls();
 
@@ -157,7 +160,9 @@ private:
     void changeDpi(UINT dpi, const RECT* suggested);
     void restoreFocus();
 
-    static constexpr DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    // Not clipping its children: the form's background shows through a
+    // group box, which draws none of its own.
+    static constexpr DWORD style = WS_OVERLAPPEDWINDOW;
     static constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
 
     HWND handle_ = nullptr;
@@ -281,8 +286,6 @@ public:
     {
         if (handle_)
             SetWindowTextW(handle_, toWide(caption).c_str());
-        if (fitted_)
-            layout();
     }
     void setWordWrap(bool wrap) override
     {
@@ -295,9 +298,11 @@ public:
         SetWindowLongPtrW(handle_, GWL_STYLE, style);
         InvalidateRect(handle_, nullptr, TRUE);
     }
+    // The size stays that of this caption, measured again in each new font.
     void fitToCaption() override
     {
         fitted_ = true;
+        fittedCaption_ = handle_ ? wideTextOf(handle_) : std::wstring();
         layout();
     }
     void setFocusControl(ControlPeer* control) override
@@ -330,13 +335,13 @@ private:
         layout();
     }
 
-    // The caption's size in the label's font; wrapped at the given width
-    // when the label wraps.
+    // The fitted caption's size in the label's font; wrapped at the given
+    // width when the label wraps.
     SIZE captionSize(int width) const
     {
         if (!handle_)
             return {0, 0};
-        const std::wstring caption = wideTextOf(handle_);
+        const std::wstring& caption = fittedCaption_;
         const HDC dc = GetDC(handle_);
         const HGDIOBJ previous = SelectObject(dc, font() ? font() : GetStockObject(DEFAULT_GUI_FONT));
         RECT area{0, 0, wrap_ ? width : 0, 0};
@@ -350,6 +355,7 @@ private:
 
     bool wrap_ = false;
     bool fitted_ = false;
+    std::wstring fittedCaption_;
     Win32Control* named_ = nullptr;
 };
 
@@ -534,6 +540,7 @@ public:
     }
     Win32Window& window() override { return *window_; }
     Win32Control* group() override { return this; }
+    bool isGroup() const override { return true; }
 
 private:
     // Its controls move with it.
@@ -684,20 +691,18 @@ void Win32Window::arrange()
             order.push_back(control);
     };
     const auto placeWithItsLabels = [&](Win32Control* control) {
-        if (control->group())
-            place(control->group());
         for (Win32Control* label : controls_)
-            if (label->namedControl() == control) {
-                if (label->group())
-                    place(label->group());
+            if (label->namedControl() == control)
                 place(label);
-            }
         place(control);
     };
     for (Win32Control* control : tabOrder_)
         placeWithItsLabels(control);
     for (Win32Control* control : controls_)
-        placeWithItsLabels(control);
+        if (!control->isGroup())
+            placeWithItsLabels(control);
+    for (Win32Control* control : controls_)
+        place(control);
 
     HWND previous = HWND_TOP;
     for (Win32Control* control : order) {

@@ -2,6 +2,7 @@
 // and what the peers ask of the system beyond their own controls.
 
 #include "framework/forms/backend/Toolkit.h"
+#include "framework/forms/win32/ResourceIds.h"
 #include "framework/forms/win32/Win32Internals.h"
 #include "framework/forms/win32/Win32Text.h"
 
@@ -78,26 +79,6 @@ std::vector<HWND> namedParts(HWND window)
 }
 
 HMODULE programModule() { return GetModuleHandleW(nullptr); }
-
-// The program's icon: the first icon group in its resources.
-const wchar_t* programIconResource()
-{
-    static const wchar_t* resource = [] {
-        const wchar_t* found = nullptr;
-        EnumResourceNamesW(
-            programModule(), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */,
-            [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-                // Only numbered resources: a named one's text would have to outlive this call.
-                if (!IS_INTRESOURCE(name))
-                    return TRUE;
-                *reinterpret_cast<const wchar_t**>(found) = name;
-                return FALSE;
-            },
-            reinterpret_cast<LONG_PTR>(&found));
-        return found;
-    }();
-    return resource;
-}
 
 // A box must fit on the screen whatever its text, and a message may name
 // anything the user typed (32767 characters, newlines included). Past these
@@ -214,10 +195,9 @@ int systemMetric(int index, UINT dpi)
 
 HICON loadProgramIcon(int size)
 {
-    const wchar_t* resource = programIconResource();
-    if (!resource)
-        return nullptr;
-    return static_cast<HICON>(LoadImageW(programModule(), resource, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    // Null in a program built without the icon: its tests.
+    return static_cast<HICON>(
+        LoadImageW(programModule(), MAKEINTRESOURCEW(IDI_ALAKZAT), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 void setAccessibleNameOf(HWND window, const std::wstring& name)

@@ -182,7 +182,7 @@ TEST_F(Form1Test, EachLabelComesRightBeforeTheControlItNames)
     for (HWND w = GetWindow(form(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
         order.push_back(nameOf(w));
     EXPECT_EQ(order, (std::vector<std::string>{"ComboBox1", "Label1", "Edit1", "Label2", "Edit2", "Button1", "Label3",
-                                               "ComboBox2", "GroupBox1", "Label4", "ComboBox3", "Button2", "Label5"}));
+                                               "ComboBox2", "Label4", "ComboBox3", "Button2", "Label5", "GroupBox1"}));
 }
 
 TEST_F(Form1Test, TabWalksTheDefinitionsOrderAndSkipsHiddenFields)

@@ -1,0 +1,295 @@
+// Drives a running program's window from outside, as a user at the keyboard
+// does: finds Form1, sends key strokes through the system's input queue
+// (SendInput), and reads the controls' texts back with WM_GETTEXT.
+//   drive_window.exe session poli|tipus   records a circle and a square, lists each
+//   drive_window.exe close                closes the window with Alt+F4
+//   drive_window.exe end                  ends whatever program shows a form
+// Exits with 0 when every text read back is the expected one.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+std::string narrow(const std::wstring& text)
+{
+    std::string out(static_cast<std::size_t>(
+                        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
+                    '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()),
+                        nullptr, nullptr);
+    return out;
+}
+
+// A window's text asked of the window itself: that of another program's
+// field is not the system's to tell.
+std::wstring textOf(HWND window)
+{
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+        if (condition())
+            return true;
+        Sleep(20);
+    }
+    return condition();
+}
+
+// The form's controls in the window's order.
+std::vector<HWND> childrenOf(HWND form)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+HWND nthOfClass(HWND form, const wchar_t* windowClass, int n)
+{
+    for (HWND child : childrenOf(form))
+        if (classOf(child) == windowClass && n-- == 0)
+            return child;
+    return nullptr;
+}
+
+// A push button, not the group box, which is a button too.
+HWND nthPushButton(HWND form, int n)
+{
+    for (HWND child : childrenOf(form))
+        if (classOf(child) == L"Button" && (GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON &&
+            n-- == 0)
+            return child;
+    return nullptr;
+}
+
+// The result sentence: the last label in the window's order.
+HWND resultLabel(HWND form)
+{
+    HWND last = nullptr;
+    for (HWND child : childrenOf(form))
+        if (classOf(child) == L"Static")
+            last = child;
+    return last;
+}
+
+void press(WORD key, bool down)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+}
+
+void stroke(WORD key, WORD modifier = 0)
+{
+    if (modifier)
+        press(modifier, true);
+    press(key, true);
+    press(key, false);
+    if (modifier)
+        press(modifier, false);
+    Sleep(60);
+}
+
+void typeText(const std::wstring& text)
+{
+    for (const wchar_t c : text) {
+        INPUT input[2] = {};
+        for (INPUT& i : input) {
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = c;
+            i.ki.dwFlags = KEYEVENTF_UNICODE;
+        }
+        input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof input[0]);
+        Sleep(40);
+    }
+}
+
+void expectText(HWND window, const std::wstring& expected, const char* what)
+{
+    if (waitFor([&] { return textOf(window) == expected; }, 5000))
+        return;
+    ++failures;
+    std::printf("%s: \"%s\", not \"%s\"\n", what, narrow(textOf(window)).c_str(), narrow(expected).c_str());
+}
+
+HWND focusOf(HWND form)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+    return info.hwndFocus;
+}
+
+void expectFocusIn(HWND form, HWND control, const char* what)
+{
+    if (waitFor([&] { const HWND f = focusOf(form); return f == control || IsChild(control, f); }, 5000))
+        return;
+    ++failures;
+    std::printf("the focus is not on %s\n", what);
+}
+
+// The user's decimal separator, which the program under test reads too.
+std::wstring decimalSeparator()
+{
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 1)
+        return L".";
+    return separator;
+}
+
+HWND findForm()
+{
+    HWND form = nullptr;
+    waitFor([&] { return (form = FindWindowW(L"AlakzatForm", L"Form1")) && IsWindowVisible(form); }, 30000);
+    return form;
+}
+
+int session(bool poli)
+{
+    const HWND form = findForm();
+    if (!form) {
+        std::printf("no window Form1\n");
+        return 1;
+    }
+    if (FindWindowExW(nullptr, form, L"AlakzatForm", nullptr)) {
+        std::printf("more than one program shows a form\n");
+        return 1;
+    }
+    SetForegroundWindow(form);
+    const HWND kind = nthOfClass(form, L"ComboBox", 0);
+    const HWND recordSlot = nthOfClass(form, L"ComboBox", 1);
+    const HWND listSlot = nthOfClass(form, L"ComboBox", 2);
+    const HWND edit1 = nthOfClass(form, L"Edit", 0);
+    const HWND edit2 = nthOfClass(form, L"Edit", 1);
+    const HWND record = nthPushButton(form, 0);
+    const HWND list = nthPushButton(form, 1);
+    const HWND result = resultLabel(form);
+    if (!kind || !recordSlot || !listSlot || !edit1 || !edit2 || !record || !list || !result) {
+        std::printf("Form1 lacks a control\n");
+        return 1;
+    }
+    expectText(record, L"\u00DAj felv\u00E9tele", "Button1");
+    expectText(list, L"List\u00E1z\u00E1s", "Button2");
+    expectFocusIn(form, kind, "the kind selector at start");
+
+    // A circle of radius 5 into slot 1, listed.
+    stroke(VK_UP);
+    expectText(kind, L"K\u00F6r", "ComboBox1 after Up");
+    waitFor([&] { return !IsWindowVisible(edit2); }, 5000);
+    stroke(VK_TAB);
+    typeText(L"5");
+    expectText(edit1, L"5", "Edit1");
+    stroke(VK_TAB);
+    expectFocusIn(form, record, "Új felvétele, the second field hidden");
+    stroke(VK_SPACE);
+    stroke(VK_TAB);
+    stroke(VK_TAB);
+    stroke(VK_TAB);
+    expectFocusIn(form, list, "Listázás");
+    stroke(VK_SPACE);
+    const std::wstring end = poli ? L"." : L"";
+    const std::wstring comma = decimalSeparator();
+    expectText(result,
+               L"A kiv\u00E1lasztott elem t\u00EDpusa TCircle. Ker\u00FClete: 31" + comma +
+                   L"4159265358979 Ter\u00FClete: 78" + comma + L"5" + end,
+               "the circle listed");
+
+    // A 3 by 4 square into slot 2, listed; Enter presses a button too.
+    stroke(VK_TAB);
+    expectFocusIn(form, kind, "the kind selector, Tab wrapping round");
+    stroke(VK_DOWN);
+    expectText(kind, L"N\u00E9gyzet", "ComboBox1 after Down");
+    stroke(VK_TAB);
+    typeText(L"3");
+    stroke(VK_TAB);
+    typeText(L"4");
+    expectText(edit1, L"3", "Edit1");
+    expectText(edit2, L"4", "Edit2");
+    stroke(VK_TAB);
+    stroke(VK_TAB);
+    typeText(L"2");
+    expectText(recordSlot, L"2", "ComboBox2");
+    stroke(VK_TAB, VK_SHIFT);
+    expectFocusIn(form, record, "Új felvétele, after Shift+Tab");
+    stroke(VK_RETURN);
+    stroke(VK_TAB);
+    stroke(VK_TAB);
+    typeText(L"2");
+    expectText(listSlot, L"2", "ComboBox3");
+    stroke(VK_TAB);
+    stroke(VK_RETURN);
+    expectText(result, L"A kiv\u00E1lasztott elem t\u00EDpusa TSquare. Ker\u00FClete: 14 Ter\u00FClete: 12" + end,
+               "the square listed");
+    return failures == 0 ? 0 : 1;
+}
+
+int closeForm()
+{
+    const HWND form = findForm();
+    if (!form)
+        return 1;
+    SetForegroundWindow(form);
+    waitFor([&] { return GetForegroundWindow() == form; }, 3000);
+    stroke(VK_F4, VK_MENU);
+    if (!waitFor([&] { return !IsWindowVisible(form); }, 5000)) {
+        std::printf("Alt+F4 left the window open\n");
+        return 1;
+    }
+    return 0;
+}
+
+// Ends the program behind every Form1 on the desktop: what a test leaves
+// running when it fails half-way.
+int endPrograms()
+{
+    for (HWND form = FindWindowW(L"AlakzatForm", nullptr); form; form = FindWindowW(L"AlakzatForm", nullptr)) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(form, &id);
+        const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (!process)
+            return 1;
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "session" && argc > 2)
+        return session(std::string(argv[2]) == "poli");
+    if (command == "close")
+        return closeForm();
+    if (command == "end")
+        return endPrograms();
+    std::printf("usage: drive_window session poli|tipus | close | end\n");
+    return 2;
+}
