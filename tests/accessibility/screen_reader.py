@@ -175,17 +175,17 @@ class Weston:
              "Menu": 127, **{str(d): 2 + (d - 1) % 10 for d in range(10)}}
 
     def __init__(self, module):
-        self.runtime = os.environ["XDG_RUNTIME_DIR"]
-        fifo = os.path.join(self.runtime, "keyboard")
+        runtime = os.environ["XDG_RUNTIME_DIR"]
+        fifo = os.path.join(runtime, "keyboard")
         os.mkfifo(fifo)
-        self.log_path = os.path.join(self.runtime, "weston.log")
+        self.log_path = os.path.join(runtime, "weston.log")
         # --debug lets weston-screenshooter take its picture; pixman draws it.
         self.server = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--width=1024", "--height=768",
              "--no-config", "--idle-time=0", "--debug", "--socket=wayland-test", "--modules=" + module],
             env=dict(os.environ, ALAKZAT_KEYBOARD_FIFO=fifo),
             stdout=open(self.log_path, "w"), stderr=subprocess.STDOUT)
-        socket = os.path.join(self.runtime, "wayland-test")
+        socket = os.path.join(runtime, "wayland-test")
         end = time.monotonic() + 15
         while not os.path.exists(socket) and self.server.poll() is None and time.monotonic() < end:
             time.sleep(0.02)
@@ -234,6 +234,9 @@ class Weston:
         except subprocess.TimeoutExpired:
             self.server.kill()
             self.server.wait()
+
+
+screen = None  # the display server of the session: an XServer or a Weston
 
 
 def key(*keys):
