@@ -59,7 +59,7 @@ windows:
 web:
 	@scripts/setup.sh web
 	@cmake --preset web >/dev/null
-	@cmake --build --preset web
+	@cmake --build --preset web --target alakzat-poli alakzat-tipus
 
 # The site on http://127.0.0.1:$(PORT)/, the loopback address alone, until Ctrl+C.
 PORT ?= 8000
