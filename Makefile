@@ -105,3 +105,9 @@ package: build
 screenshots: build
 	@scripts/setup.sh screenshots
 	@scripts/screenshots.sh build/$(PRESET) docs
+
+# The Windows programs' pictures under Wine, docs/alakzat-*-windows*.png, at
+# 100 % and at 200 %.
+.PHONY: screenshots-windows
+screenshots-windows: windows
+	@scripts/screenshots-windows.sh build/windows docs

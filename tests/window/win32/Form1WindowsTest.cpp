@@ -1,11 +1,14 @@
 // Form1 as the system's own controls: their classes and styles, where they
 // are at 96 and at 192 DPI, the window order that screen readers and Tab
-// follow, the keyboard through the dialog manager, and a real message box.
+// follow and the names it gives, the keyboard through the dialog manager,
+// and a real message box.
 
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/support/Form1Fixture.h"
 
 #include <windows.h>
+#include <initguid.h>
+#include <oleacc.h>
 
 #include <map>
 
@@ -311,4 +314,60 @@ TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
     EXPECT_EQ(report.text, wide(notAnInteger("q")));
     EXPECT_TRUE(report.hasIcon) << "the standard error report has the error icon";
     EXPECT_EQ(focused(), "Button2");
+}
+
+namespace {
+
+// What the system's accessibility layer calls a control, as a screen reader
+// asks it; empty where it gives no name.
+std::wstring accessibleNameOf(HWND window)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))))
+        return {};
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name)
+        result = name;
+    SysFreeString(name);
+    accessible->Release();
+    return result;
+}
+
+} // namespace
+
+// Whether the system's annotation of accessible names works here; Wine's
+// is a stub.
+bool annotationWorks()
+{
+    IAccPropServices* services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services))))
+        return false;
+    const HWND probe = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    const bool works = SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                          PROPID_ACC_NAME, L"probe"));
+    DestroyWindow(probe);
+    services->Release();
+    return works;
+}
+
+TEST_F(Form1Test, ScreenReadersNameFieldsByTheLabelsBeforeThem)
+{
+    EXPECT_EQ(accessibleNameOf(windowNamed("Edit1")), L"Az a oldal hossza:");
+    EXPECT_EQ(accessibleNameOf(windowNamed("Edit2")), L"A b oldal hossza:");
+    EXPECT_EQ(accessibleNameOf(windowNamed("Button1")), L"\u00DAj felv\u00E9tele");
+    pick(Form1->ComboBox1, "K\u00F6r");
+    EXPECT_EQ(accessibleNameOf(windowNamed("Edit1")), L"Sug\u00E1r :") << "the label's new caption";
+}
+
+TEST_F(Form1Test, KindSelectorIsNamedThroughTheSystemsAnnotation)
+{
+    if (!annotationWorks())
+        GTEST_SKIP() << "the system's annotation of accessible names is a stub here";
+    EXPECT_EQ(accessibleNameOf(windowNamed("ComboBox1")), L"Alakzat fajt\u00E1ja");
 }
