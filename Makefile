@@ -45,14 +45,13 @@ test:
 
 # Both programs for 64-bit Windows, cross-built with MinGW-w64 in
 # build/windows, then their installer and zip in build/windows/package/; the
-# tests run them under Wine (ctest --preset windows). Until the Win32 forms
-# backend lands there are no programs, and nothing to package.
+# tests run them under Wine (ctest --preset windows).
 .PHONY: windows
 windows:
 	@scripts/setup.sh windows
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
-	@if [ -f build/windows/CPackConfig.cmake ]; then cd build/windows && cpack; fi
+	@cd build/windows && cpack
 
 # The browser build (preset web, through emscripten) in build/web, and its
 # static site in build/web/site: both programs' pages and an index.

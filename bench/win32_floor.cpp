@@ -16,6 +16,8 @@
 
 #include "framework/forms/win32/ResourceIds.h"
 
+#include <initializer_list>
+
 namespace {
 
 UINT dpi = USER_DEFAULT_SCREEN_DPI;
@@ -66,6 +68,33 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The definition's face where the system has it as TrueType, sharp at any
+// DPI; else the nearest TrueType face of the same design, as the programs
+// choose it.
+const wchar_t* scalableFace()
+{
+    for (const wchar_t* face : {L"MS Sans Serif", L"Microsoft Sans Serif", L"Tahoma", L"Arial"}) {
+        LOGFONTW wanted{};
+        wanted.lfCharSet = DEFAULT_CHARSET;
+        lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+        bool found = false;
+        HDC screen = GetDC(nullptr);
+        EnumFontFamiliesExW(
+            screen, &wanted,
+            [](const LOGFONTW*, const TEXTMETRICW*, DWORD type, LPARAM found) -> int {
+                if (!(type & TRUETYPE_FONTTYPE))
+                    return 1;
+                *reinterpret_cast<bool*>(found) = true;
+                return 0;
+            },
+            reinterpret_cast<LPARAM>(&found), 0);
+        ReleaseDC(nullptr, screen);
+        if (found)
+            return face;
+    }
+    return L"MS Sans Serif";
+}
+
 HICON icon(int systemMetric)
 {
     const int size = GetSystemMetricsForDpi(systemMetric, dpi);
@@ -103,9 +132,8 @@ int main()
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon(SM_CXICON)));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon(SM_CXSMICON)));
 
-    // The definition's font as a TrueType face, sharp at any DPI.
     font = CreateFontW(-scaled(11), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+                       CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, scalableFace());
 
     const wchar_t* const kinds[] = {L"Kör", L"Négyzet"};
     const wchar_t* const slots[] = {L"1", L"2", L"3", L"4", L"5"};
