@@ -233,7 +233,7 @@ TEST_F(Form1Test, KeyboardWalksAndPressesThroughTheDialogManager)
 namespace {
 
 // What a real message box showed, read while it is open, and then closed
-// with Enter as a user closes it.
+// with Enter or Escape as a user closes it.
 struct SeenBox {
     std::wstring caption;
     std::wstring text;
@@ -241,6 +241,7 @@ struct SeenBox {
     HWND owner = nullptr;
 };
 SeenBox seen;
+WPARAM closingKey = VK_RETURN;
 
 void CALLBACK readAndCloseTheBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -275,13 +276,15 @@ void CALLBACK readAndCloseTheBox(HWND, UINT, UINT_PTR timer, DWORD)
         },
         reinterpret_cast<LPARAM>(&seen.hasIcon));
     seen.owner = GetWindow(box, GW_OWNER);
-    PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(GetFocus(), WM_KEYDOWN, closingKey, 1);
 }
 
-// A real box of the program, shown while the test's recorder steps aside.
-SeenBox showRealBoxAfter(const std::function<void()>& action)
+// A real box of the program, shown while the test's recorder steps aside,
+// closed with the key given.
+SeenBox showRealBoxAfter(const std::function<void()>& action, WPARAM closeWith)
 {
     seen = {};
+    closingKey = closeWith;
     const MessageBoxPresenter recorder = setMessageBoxPresenter({});
     SetTimer(nullptr, 0, 50, readAndCloseTheBox);
     action();
@@ -301,7 +304,7 @@ std::wstring wide(const std::string& text)
 TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
 {
     SetFocus(windowNamed("Button1"));
-    const SeenBox prompted = showRealBoxAfter([] { keyToTheForm(VK_RETURN); });
+    const SeenBox prompted = showRealBoxAfter([] { keyToTheForm(VK_RETURN); }, VK_RETURN);
     EXPECT_EQ(prompted.caption, wide(Application->Title));
     EXPECT_EQ(prompted.text, wide(prompt));
     EXPECT_FALSE(prompted.hasIcon);
@@ -310,7 +313,7 @@ TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
 
     type(Form1->ComboBox3, "q");
     SetFocus(windowNamed("Button2"));
-    const SeenBox report = showRealBoxAfter([] { keyToTheForm(VK_SPACE); });
+    const SeenBox report = showRealBoxAfter([] { keyToTheForm(VK_SPACE); }, VK_ESCAPE);
     EXPECT_EQ(report.text, wide(notAnInteger("q")));
     EXPECT_TRUE(report.hasIcon) << "the standard error report has the error icon";
     EXPECT_EQ(focused(), "Button2");
