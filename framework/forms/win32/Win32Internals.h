@@ -10,7 +10,7 @@
 
 namespace forms::backend::win32 {
 
-// The window class of every form, registered when the toolkit starts.
+// The window class of every form, registered with the first one.
 extern const wchar_t formWindowClass[];
 
 // The forms' top-level windows, for the event loop and the message boxes.

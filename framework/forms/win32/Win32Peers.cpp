@@ -141,9 +141,8 @@ public:
     UINT dpi() const { return dpi_; }
 
     // Puts the controls into the window's order: the tab order, each label
-    // right before the control it names, the group boxes last. A group box
-    // paints only its frame and caption; beneath the controls inside it,
-    // it leaves them whole.
+    // right before the control it names, and the group boxes last, beneath
+    // the controls inside them, which their frames then leave whole.
     void arrange();
     void layoutControls();
 
