@@ -109,4 +109,5 @@ screenshots: build
 # 100 % and at 200 %.
 .PHONY: screenshots-windows
 screenshots-windows: windows
+	@scripts/setup.sh screenshots
 	@scripts/screenshots-windows.sh build/windows docs
