@@ -9,6 +9,12 @@
 wine_environment() {
   export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset DISPLAY WAYLAND_DISPLAY
+  # Wine writes file names in the character set of LC_CTYPE: without UTF-8
+  # (no locale set, as on a bare machine) a name with "á" cannot be made.
+  # The user's regional settings follow LC_MESSAGES and LANG, not this.
+  if [[ "$(locale charmap 2>/dev/null)" != "UTF-8" ]]; then
+    export LC_CTYPE=C.UTF-8
+  fi
 }
 
 # How long the wine server stays up with no program, in seconds: long enough
