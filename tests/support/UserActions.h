@@ -1,10 +1,10 @@
 #pragma once
 
-// What a user does to a control, done through Qt's test input functions on
-// the real widgets.
+// What a user does to a control. Each backend does it through what the
+// user's input produces in its toolkit (tests/support/<backend>/).
 
 #include "framework/forms/Controls.h"
-#include "framework/forms/Dialogs.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <string>
 #include <vector>
@@ -24,20 +24,3 @@ void paste(TEdit* field, const std::string& text, PasteAt where = PasteAt::Repla
 void paste(TComboBox* box, const std::string& text, PasteAt where = PasteAt::Replacing);
 
 void press(TButton* button);
-
-// Collects the message boxes shown while it lives, instead of showing them.
-class MessageBoxRecorder {
-public:
-    MessageBoxRecorder();
-    ~MessageBoxRecorder();
-    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
-
-    const std::vector<MessageBoxContent>& boxes() const { return boxes_; }
-    // The texts of the boxes shown so far, and forgets them.
-    std::vector<std::string> takeTexts();
-
-private:
-    std::vector<MessageBoxContent> boxes_;
-    MessageBoxPresenter previous_;
-};

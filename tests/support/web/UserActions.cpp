@@ -130,19 +130,3 @@ void paste(TEdit* field, const std::string& text, PasteAt where) { pasteInto(ele
 void paste(TComboBox* box, const std::string& text, PasteAt where) { pasteInto(elementOf(*box), text, where); }
 
 void press(TButton* button) { mouseClick(elementOf(*button)); }
-
-MessageBoxRecorder::MessageBoxRecorder()
-    : previous_(setMessageBoxPresenter([this](const MessageBoxContent& box) { boxes_.push_back(box); }))
-{
-}
-
-MessageBoxRecorder::~MessageBoxRecorder() { setMessageBoxPresenter(previous_); }
-
-std::vector<std::string> MessageBoxRecorder::takeTexts()
-{
-    std::vector<std::string> texts;
-    for (const auto& box : boxes_)
-        texts.push_back(box.text);
-    boxes_.clear();
-    return texts;
-}
