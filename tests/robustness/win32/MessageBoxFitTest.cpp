@@ -91,7 +91,7 @@ ShownBox showWithTheToolkit(const std::string& text)
     return shown;
 }
 
-TEST(MessageBox, NamingAHugeTextStillFitsOnTheScreen)
+TEST(SystemMessageBox, NamingAHugeTextStillFitsOnTheScreen)
 {
     const std::string huge[] = {notAnInteger(std::string(fieldCapacity, 'x')),
                                 notAnInteger(std::string(fieldCapacity, '\n')),
