@@ -22,3 +22,10 @@ using MessageBoxPresenter = std::function<void(const MessageBoxContent&)>;
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 
 void presentMessageBox(const MessageBoxContent& box);
+
+// The text as a box shows it. A box must fit on the screen whatever its
+// text, and a message may name anything the user typed (32767 characters,
+// newlines included): past a dozen lines, 400 characters or a 60-character
+// word, which cannot wrap, the text is shortened in the middle, where "…"
+// stands for what is left out, so that its start and its end stay.
+std::string fitForABox(const std::string& text);

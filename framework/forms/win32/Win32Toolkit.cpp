@@ -80,67 +80,6 @@ std::vector<HWND> namedParts(HWND window)
 
 HMODULE programModule() { return GetModuleHandleW(nullptr); }
 
-// A box must fit on the screen whatever its text, and a message may name
-// anything the user typed (32767 characters, newlines included). Past these
-// bounds the shown text is shortened in the middle, where "…" stands for
-// what is left out, so that its start and its end stay. Only the display
-// changes.
-constexpr std::size_t mostShownLines = 12;
-constexpr std::size_t mostShownCharacters = 400;
-constexpr std::size_t longestShownWord = 60; // a longer one cannot wrap
-
-bool isHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-std::wstring shortenedInTheMiddle(const std::wstring& text, std::size_t keep)
-{
-    if (text.size() <= keep)
-        return text;
-    std::size_t headEnd = keep / 2;
-    std::size_t tailStart = text.size() - (keep - headEnd - 1);
-    // Never half a surrogate pair.
-    if (isHighSurrogate(text[headEnd - 1]))
-        --headEnd;
-    if (isLowSurrogate(text[tailStart]))
-        ++tailStart;
-    return text.substr(0, headEnd) + L'\u2026' + text.substr(tailStart);
-}
-
-std::wstring fitForABox(const std::wstring& text)
-{
-    std::vector<std::wstring> lines{L""};
-    for (const wchar_t c : text) {
-        if (c == L'\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    if (lines.size() > mostShownLines) {
-        const std::size_t half = mostShownLines / 2;
-        std::vector<std::wstring> kept(lines.begin(), lines.begin() + half);
-        kept.emplace_back(L"\u2026");
-        kept.insert(kept.end(), lines.end() - (half - 1), lines.end());
-        lines = std::move(kept);
-    }
-    std::wstring joined;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        joined += (i ? L"\n" : L"") + lines[i];
-    const std::wstring shortened = shortenedInTheMiddle(joined, mostShownCharacters);
-
-    std::wstring shown;
-    std::wstring word;
-    for (const wchar_t c : shortened) {
-        if (iswspace(c)) {
-            shown += shortenedInTheMiddle(word, longestShownWord);
-            shown += c;
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return shown + shortenedInTheMiddle(word, longestShownWord);
-}
-
 } // namespace
 
 void formWindowCreated(HWND window) { formWindows().push_back(window); }
@@ -300,7 +239,7 @@ void showMessageBox(const MessageBoxContent& content)
             }
     }
     const UINT type = MB_OK | (content.icon == MessageBoxIcon::Error ? MB_ICONERROR : 0) | (owner ? 0 : MB_TASKMODAL);
-    MessageBoxW(owner, fitForABox(toWide(content.text)).c_str(), toWide(content.caption).c_str(), type);
+    MessageBoxW(owner, toWide(fitForABox(content.text)).c_str(), toWide(content.caption).c_str(), type);
 }
 
 } // namespace forms::backend
