@@ -22,8 +22,26 @@ wine_environment "$prefix"
 mkdir -p "$prefix"
 exec {session_lock}>"$prefix.session.lock"
 flock -s "$session_lock"
-# What the set-up leaves running must not hold the session's lock.
-DISPLAY=$(flock -o "$prefix.setup.lock" bash "$here/wine-session.sh" --ensure "$prefix" {session_lock}>&-)
-export DISPLAY
+ensure_session() {
+  # What the set-up leaves running must not hold the session's lock.
+  DISPLAY=$(flock -o "$prefix.setup.lock" bash "$here/wine-session.sh" --ensure "$prefix" {session_lock}>&-) || {
+    echo "wine-run: the Wine session of $prefix did not start" >&2
+    exit 1
+  }
+  export DISPLAY
+}
+ensure_session
 (($#)) || exit 0
-wine "$@"
+# Status 53 is Wine's own, for a program it could not load (c0000135, a
+# library missing): seen when a program starts while a new session is still
+# putting itself up. The programs never exit with it; start it once more.
+status=0
+wine "$@" || status=$?
+if ((status == 53)); then
+  echo "wine-run: Wine could not load $1; starting it again" >&2
+  sleep 1
+  ensure_session
+  status=0
+  wine "$@" || status=$?
+fi
+exit "$status"

@@ -65,7 +65,10 @@ ensure_wine_session() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     touch "$prefix/.set-up"
   elif ((server_status == 0)); then
-    wineboot </dev/null >/dev/null 2>&1
+    # A new session puts up Wine's own processes; a program that comes too
+    # early is started again by wine-run.sh, so a failure here is no reason
+    # to fail the run.
+    wineboot </dev/null >/dev/null 2>&1 || echo "wine-run: wineboot ended with status $?" >&2
   fi
   local watcher_file=$prefix.watcher
   if [[ ! -s "$watcher_file" ]] || ! kill -0 "$(cat "$watcher_file")" 2>/dev/null; then
