@@ -5,6 +5,7 @@
 
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/framework/TestForm.h"
+#include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
 
@@ -80,15 +81,7 @@ int widthOf(HWND window)
 // The caption's width in the label's own font.
 int captionWidthOf(HWND label)
 {
-    wchar_t caption[128] = {};
-    GetWindowTextW(label, caption, 128);
-    const HDC dc = GetDC(label);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(label, dc);
-    return size.cx;
+    return captionExtentOf(label).cx;
 }
 
 TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)

@@ -3,6 +3,7 @@
 #include "tests/robustness/ShownBox.h"
 
 #include "framework/forms/Dialogs.h"
+#include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
 
@@ -22,27 +23,9 @@ std::string narrow(const std::wstring& text)
 
 ShownBox shown;
 
-HWND openBox()
-{
-    HWND box = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&box));
-    return box;
-}
-
 void CALLBACK measureAndClose(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    const HWND box = openBox();
+    const HWND box = openMessageBox();
     if (!box)
         return;
     KillTimer(nullptr, timer);

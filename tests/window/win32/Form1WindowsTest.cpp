@@ -5,6 +5,7 @@
 
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/support/Form1Fixture.h"
+#include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
 #include <initguid.h>
@@ -75,14 +76,7 @@ void expectPlacesAt(UINT dpi)
     // longest ends before the field it names.
     for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
         const HWND label = windowNamed(name);
-        wchar_t caption[64] = {};
-        GetWindowTextW(label, caption, 64);
-        const HDC dc = GetDC(label);
-        const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-        SIZE text{};
-        GetTextExtentPoint32W(dc, caption, lstrlenW(caption), &text);
-        SelectObject(dc, previous);
-        ReleaseDC(label, dc);
+        const SIZE text = captionExtentOf(label);
         const RECT area = placeOf(label);
         EXPECT_GE(area.right - area.left, text.cx) << name << " is clipped at " << dpi;
         EXPECT_GE(area.bottom - area.top, text.cy) << name << " is clipped at " << dpi;
@@ -245,19 +239,7 @@ WPARAM closingKey = VK_RETURN;
 
 void CALLBACK readAndCloseTheBox(HWND, UINT, UINT_PTR timer, DWORD)
 {
-    HWND box = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) == L"#32770" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&box));
+    const HWND box = openMessageBox();
     if (!box)
         return;
     KillTimer(nullptr, timer);
