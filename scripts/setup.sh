@@ -68,8 +68,11 @@ as_root() {
 
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another apt-get may be running (a second build, the system's own updates):
+  # wait for its lock rather than fail.
+  wait_lock=(-o DPkg::Lock::Timeout=900)
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The Hungarian locale gives the comma decimal separator the programs are
