@@ -10,9 +10,11 @@
 #   be packed, after stripping, in CPack's step before packing; the
 #   uninstaller before NSIS puts it into the installer; the installer.
 set(alakzat_sign ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh)
+# (CPack writes this text into its configuration unquoted: hence no double
+# quotes, and NSIS's backquotes around the shell's single ones.)
 string(APPEND CPACK_NSIS_DEFINES "
 SetDateSave off
-!uninstfinalize '\"${alakzat_sign}\" \"%1\"' = 0
-!finalize '\"${alakzat_sign}\" \"%1\"' = 0")
+!uninstfinalize `'${alakzat_sign}' '%1'` = 0
+!finalize `'${alakzat_sign}' '%1'` = 0")
 set(CPACK_ALAKZAT_SIGN ${alakzat_sign})
 list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/SignWindowsPrograms.cmake)
