@@ -31,7 +31,7 @@ rm -rf "$release"
 for part in linux windows web; do
   echo "release: building $part"
   cmake --preset "release-$part" >/dev/null
-  cmake --build "$release/$part" --parallel "$jobs" >"$release/$part.log" 2>&1 ||
+  cmake --build --preset "release-$part" --parallel "$jobs" >"$release/$part.log" 2>&1 ||
     { tail -n 40 "$release/$part.log" >&2; fail "the $part build failed (all of it in build/release/$part.log)"; }
 done
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$release/linux/CPackConfig.cmake")
