@@ -73,7 +73,8 @@ tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
 git -c tar.umask=022 -c core.autocrlf=false archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
 install -m 644 NEWS "$out/NEWS"
 
-(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort |
-   xargs sha256sum -- >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS && chmod 644 SHA256SUMS)
+files=$(cd "$out" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
+(cd "$out" && xargs sha256sum -- <<<"$files" >"$release/SHA256SUMS")
+install -m 644 "$release/SHA256SUMS" "$out/SHA256SUMS"
 echo "release: build/release/$name/ (commit $commit)"
 (cd "$out" && cat SHA256SUMS)
