@@ -9,8 +9,9 @@
 # - the release presets keep the build's paths out of the programs;
 # - cpack runs under umask 022 and TZ=UTC, as the packages' modes and the
 #   zip's (local) times would otherwise follow the builder's.
-# Signs the Windows programs when ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY
-# are set (scripts/sign-windows.sh).
+# ALAKZAT_HOMEPAGE is the project's public home, for the AppStream metadata
+# (empty: none). Signs the Windows programs when ALAKZAT_SIGN_CERT and
+# ALAKZAT_SIGN_KEY are set (scripts/sign-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -30,7 +31,7 @@ release=$root/build/release
 rm -rf "$release"
 for part in linux windows web; do
   echo "release: building $part"
-  cmake --preset "release-$part" >/dev/null
+  cmake --preset "release-$part" -DALAKZAT_HOMEPAGE="${ALAKZAT_HOMEPAGE:-}" >/dev/null
   cmake --build --preset "release-$part" --parallel "$jobs" >"$release/$part.log" 2>&1 ||
     { tail -n 40 "$release/$part.log" >&2; fail "the $part build failed (all of it in build/release/$part.log)"; }
 done
