@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # make check-reproducible: the release of the commit checked out, made twice
 # at once in two fresh clones at different paths (one in build/, one in the
-# temporary folder), each under its own umask, time zone and locale, and
-# signed with the same throw-away key made here. Every file of the two
-# releases, SHA256SUMS included, must be the same. Changes not committed are
-# in neither.
+# temporary folder), each under its own umask, time zone and locale, the
+# second one three days later by its clock (faketime), and both signed with
+# the same throw-away key made here. Every file of the two releases,
+# SHA256SUMS included, must be the same. Changes not committed are in
+# neither.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,7 +14,7 @@ fail() { echo "check-reproducible: $*" >&2; exit 1; }
 commit=$(git rev-parse HEAD)
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   echo "check-reproducible: checks commit $commit; the changes not committed are not in it"
-scripts/setup.sh release
+scripts/setup.sh reproducible
 
 work=$root/build/reproducible
 rm -rf "$work"
@@ -40,7 +41,8 @@ half=$((jobs > 1 ? jobs / 2 : 1))
 (cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 CMAKE_BUILD_PARALLEL_LEVEL=$half scripts/release.sh) \
   >"$work/first.log" 2>&1 &
 first_job=$!
-(cd "$second" && umask 002 && TZ='<+1345>-13:45' LC_ALL=hu_HU.UTF-8 CMAKE_BUILD_PARALLEL_LEVEL=$half scripts/release.sh) \
+(cd "$second" && umask 002 && TZ='<+1345>-13:45' LC_ALL=hu_HU.UTF-8 CMAKE_BUILD_PARALLEL_LEVEL=$half \
+   faketime -f +3d scripts/release.sh) \
   >"$work/second.log" 2>&1 &
 second_job=$!
 status=0
