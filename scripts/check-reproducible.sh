@@ -11,7 +11,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 fail() { echo "check-reproducible: $*" >&2; exit 1; }
 
-commit=$(git rev-parse HEAD)
+if ! commit=$(git rev-parse --verify --quiet HEAD); then
+  echo "check-reproducible: skipped: not a git checkout, and a release is made of a commit"
+  exit 0
+fi
 [[ -z $(git status --porcelain --untracked-files=no) ]] ||
   echo "check-reproducible: checks commit $commit; the changes not committed are not in it"
 scripts/setup.sh reproducible

@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 fail() { echo "release: $*" >&2; exit 1; }
 
+git rev-parse --verify --quiet HEAD >/dev/null || fail "not a git checkout: a release is made of a commit"
 if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
   fail "the checkout has changes that are not committed; a release is made of a commit"
 fi
