@@ -808,7 +808,8 @@ void Win32Window::makeFont()
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_TT_PRECIS;
-    font.lfQuality = CLEARTYPE_QUALITY;
+    // Smoothed as the user chose (ClearType, grey or none), not forced.
+    font.lfQuality = DEFAULT_QUALITY;
     scalableFace(toWide(fontDefinition_.name)).copy(font.lfFaceName, LF_FACESIZE - 1);
     const HFONT previous = font_;
     font_ = CreateFontIndirectW(&font);

@@ -84,12 +84,14 @@ void expectPlacesAt(UINT dpi)
     EXPECT_LT(placeOf(windowNamed("Label1")).right, placeOf(windowNamed("Edit1")).left);
 }
 
-int fontHeightOf(HWND window)
+LOGFONTW fontOf(HWND window)
 {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font.lfHeight;
+    return font;
 }
+
+int fontHeightOf(HWND window) { return fontOf(window).lfHeight; }
 
 void changeDpi(UINT dpi)
 {
@@ -164,6 +166,7 @@ TEST_F(Form1Test, PlacesControlsAsDefinedAndScalesThemWithTheDpi)
     expectPlacesAt(96);
     const int fontHeightAt96 = fontHeightOf(windowNamed("Edit1"));
     EXPECT_EQ(fontHeightAt96, -11);
+    EXPECT_EQ(fontOf(windowNamed("Edit1")).lfQuality, DEFAULT_QUALITY) << "smoothed as the user chose, not forced";
 
     changeDpi(192);
     expectPlacesAt(192);
