@@ -2,7 +2,8 @@
 # Signing, as make release does it with a certificate: cpack with a
 # throw-away self-signed certificate made here, then osslsigncode verify on
 # each signature a user's Windows checks: the installer, both programs in
-# the zip, and, installed under Wine, both programs and the uninstaller.
+# the zip, and, installed under Wine, both programs and the uninstaller,
+# which is uninstalled again.
 # The signing time is SOURCE_DATE_EPOCH's.
 #   signed_packages.sh BUILD WINE_RUN PREFIX
 set -euo pipefail
@@ -38,17 +39,20 @@ for program in alakzat-poli alakzat-tipus; do
   verify "$(find "$work/zip" -name "$program.exe")" "$program.exe in the zip"
 done
 
-# Installed into a folder of its own, away from what other tests install.
-folder='C:\alakzat-signing-test'
-installed=$prefix/drive_c/alakzat-signing-test
-rm -rf "$installed"
-"$wine_run" "$prefix" "$installer" /S "/D=$folder" || fail "the silent install failed"
+# Installed as a user installs it, wherever the installer puts it.
+"$wine_run" "$prefix" "$installer" /S || fail "the silent install failed"
+uninstaller=$(find "$prefix/drive_c" -path '*/Alakzat/Uninstall.exe' -print -quit)
+[[ -n $uninstaller ]] || fail "installed no Uninstall.exe"
+installed=$(dirname "$uninstaller")
 for program in alakzat-poli.exe alakzat-tipus.exe Uninstall.exe; do
   [[ -f $installed/$program ]] || fail "not installed: $program ($(ls "$installed" 2>&1))"
   verify "$installed/$program" "$program as installed"
 done
-"$wine_run" "$prefix" "$folder\\Uninstall.exe" /S || fail "the silent uninstall failed"
+# The uninstaller runs as a copy of itself from the temporary folder, and
+# takes that away too: wait for both.
+"$wine_run" "$prefix" "$uninstaller" /S || fail "the silent uninstall failed"
 for _ in $(seq 60); do
-  [[ -e $installed ]] || break
+  [[ -e $installed || -n $(find "$prefix/drive_c/users" -maxdepth 3 -name '~nsu*' 2>/dev/null) ]] || break
   sleep 1
 done
+[[ ! -e $installed ]] || fail "left after uninstalling: $(ls "$installed")"
