@@ -17,14 +17,23 @@ Module['alakzatForms'] = (function () {
   // and no other input may enter it.
   let openBox = null;
 
+  // Events whose handler has not returned yet: one that waits for a box
+  // counts until the box is closed and the handler has gone on to its end.
+  let running = 0;
+
   function report(peer, kind, index) {
     if (openBox) return;
+    running++;
+    const finished = () => { running--; };
     try {
       const done = Module['ccall']('alakzat_forms_event', null, ['number', 'number', 'number'], [peer, kind, index],
                                    {async: true});
-      if (done && typeof done.catch === 'function')
-        done.catch(error => console.error('alakzat: an event failed:', error));
+      if (done && typeof done.then === 'function')
+        done.then(finished, error => { finished(); console.error('alakzat: an event failed:', error); });
+      else
+        finished();
     } catch (error) {
+      finished();
       console.error('alakzat: an event failed:', error);
     }
   }
@@ -291,5 +300,6 @@ Module['alakzatForms'] = (function () {
     programName: programName, installStyle: installStyle, mountPoint: mountPoint, retag: retag,
     wireButton: wireButton, wireComboBox: wireComboBox, markOption: markOption, openMessageBox: openMessageBox,
     whenMessageBoxClosed: whenMessageBoxClosed, isMessageBoxOpen: () => openBox !== null,
+    runningEvents: () => running,
   };
 })();
