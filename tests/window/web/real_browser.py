@@ -83,7 +83,8 @@ class Page:
         return self.element("Label5").text
 
     def handlers_finished(self):
-        return self.driver.execute_script("return Module.alakzatForms.runningEvents() === 0;")
+        return self.driver.execute_script(
+            "return document.documentElement.getAttribute('data-alakzat-running-events') === '0';")
 
     def message_box(self):
         boxes = self.driver.find_elements(By.CSS_SELECTOR, "[role=alertdialog]")
