@@ -8,6 +8,7 @@
 set -euo pipefail
 
 packages=()
+npm_tests=
 
 # A new group is one more case here: its packages, and `add_group run` first
 # when it builds or runs the programs. Add it to `test` if make test needs it.
@@ -29,9 +30,14 @@ add_group() {
       add_group run
       packages+=(dpkg-dev file lintian) ;;
     web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
-          # sources to build for it; headless Chromium driven through WebDriver for its tests
+          # sources to build for it; headless Chromium driven through WebDriver for its tests,
+          # Firefox ESR (through WebDriver BiDi, by tests/package.json's puppeteer-core) and
+          # WebKitGTK's WebDriver with its MiniBrowser on a virtual display; npm for the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
-      packages+=(chromium chromium-driver python3-selenium fonts-liberation2) ;;
+      packages+=(chromium chromium-driver python3-selenium fonts-liberation2)
+      packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
+      command -v npm >/dev/null || packages+=(npm)
+      npm_tests=1 ;;
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
@@ -82,4 +88,17 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
   as_root sed -i 's/^# *\(hu_HU\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^hu_HU\.UTF-8 UTF-8' /etc/locale.gen || echo 'hu_HU.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
   as_root locale-gen >/dev/null
+fi
+
+# The browser tests' npm packages (Lighthouse, axe-core, puppeteer-core), as
+# tests/package-lock.json pins them, into tests/node_modules; again only when
+# the lock changed. The lock names exact versions where a package asks for
+# "latest" (see the overrides), which an older npm could not read.
+if [[ -n "$npm_tests" ]]; then
+  tests_dir=$(cd "$(dirname "$0")/../tests" && pwd)
+  if ! cmp -s "$tests_dir/package-lock.json" "$tests_dir/node_modules/.installed-lock.json"; then
+    echo "setup: installing the browser tests' npm packages (tests/package-lock.json)"
+    (cd "$tests_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$tests_dir/package-lock.json" "$tests_dir/node_modules/.installed-lock.json"
+  fi
 fi
