@@ -16,7 +16,7 @@
 
 Exit status: the page's result; 124 when none came within --timeout. A run
 whose result is 0 exits with 1 all the same when the page had an error: an
-uncaught exception or rejected promise, a console.error, a resource that
+uncaught exception or rejected promise, a breach of its Content-Security-Policy, a console.error, a resource that
 failed to load, or a request to any origin but the served folder's
 (--allow-console-errors lets console.error pass, nothing else).
 
@@ -91,6 +91,9 @@ CONSOLE_CAPTURE = r"""
     if (event.error || event.message)
       log.push(["uncaught", show(event.error || event.message)]);
   });
+  addEventListener("securitypolicyviolation", event =>
+    log.push(["uncaught", `the page's policy refused ${event.blockedURI || "a load"}` +
+                          ` (${event.violatedDirective})`]));
   addEventListener("unhandledrejection", event => log.push(["uncaught", "unhandled rejection: " + show(event.reason)]));
 })();
 """

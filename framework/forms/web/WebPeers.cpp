@@ -4,6 +4,8 @@
 
 #include "framework/forms/web/WebPeers.h"
 
+#include "framework/forms/backend/Toolkit.h"
+
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -77,6 +79,9 @@ void placeElement(val& element, const Bounds& b)
     style.set("top", val(std::to_string(b.top) + "px"));
     style.set("width", val(std::to_string(b.width) + "px"));
     style.set("height", val(std::to_string(b.height) + "px"));
+    // Where the window reflows into one column, its controls come in the
+    // order of their places: by row, then from the left.
+    style.set("order", val(std::to_string(b.top * 10000 + b.left)));
 }
 
 val containerOf(ContainerPeer& parent) { return dynamic_cast<WebContainer&>(parent).containerElement(); }
@@ -338,11 +343,17 @@ public:
     {
         window_.set("id", val(name));
         caption_.set("id", val(name + "-caption"));
-        window_.call<void>("setAttribute", val("aria-labelledby"), val(name + "-caption"));
     }
-    void setCaption(const std::string& caption) override { caption_.set("textContent", val(caption)); }
+    // Named by its caption and the program's name: a page may show the
+    // windows of both programs, each with the same caption.
+    void setCaption(const std::string& caption) override
+    {
+        caption_.set("textContent", val(caption));
+        window_.call<void>("setAttribute", val("aria-label"), val(caption + " \u2013 " + programName()));
+    }
     void setBounds(const Bounds& b) override
     {
+        pageForms().call<void>("watchReflow", window_, val(b.width));
         val style = window_["style"];
         style.set("width", val(std::to_string(b.width) + "px"));
         style.set("height", val(std::to_string(b.height) + "px"));
@@ -357,7 +368,10 @@ public:
     }
     void setIcon(const std::string& svg) override
     {
+        // A page's own icon stays: its policy allows no data: image.
         val icon = document().call<val>("querySelector", val("link[rel=\"icon\"]"));
+        if (!icon.isNull() && !icon.call<val>("getAttribute", val("href")).isNull())
+            return;
         if (icon.isNull()) {
             icon = createElement("link");
             icon.set("rel", val("icon"));
@@ -390,8 +404,9 @@ public:
         if (shown_)
             return;
         shown_ = true;
+        pageForms().call<void>("fitLabels", client_);
         if (firstFocus)
-            dynamic_cast<WebElementHolder&>(*firstFocus).namedElement().call<void>("focus");
+            pageForms().call<void>("focusAtStart", dynamic_cast<WebElementHolder&>(*firstFocus).namedElement());
     }
     void close() override { window_.set("hidden", val(true)); }
 
