@@ -8,6 +8,7 @@
 set -euo pipefail
 
 packages=()
+npm_tests=
 
 # A new group is one more case here: its packages, and `add_group run` first
 # when it builds or runs the programs. Add it to `test` if make test needs it.
@@ -29,9 +30,15 @@ add_group() {
       add_group run
       packages+=(dpkg-dev file lintian) ;;
     web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
-          # sources to build for it; headless Chromium driven through WebDriver for its tests
+          # sources to build for it; headless Chromium driven through WebDriver for its tests,
+          # Firefox ESR (through WebDriver BiDi, by tests/package.json's puppeteer-core) and
+          # WebKitGTK's WebDriver with its MiniBrowser on a virtual display; npm for the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
-      packages+=(chromium chromium-driver python3-selenium fonts-liberation2) ;;
+      packages+=(chromium chromium-driver python3-selenium fonts-liberation2)
+      packages+=(brotli librsvg2-bin)  # the site's precompressed files; its icons drawn from the SVG
+      packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
+      command -v npm >/dev/null || packages+=(npm)
+      npm_tests=1 ;;
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
@@ -88,4 +95,20 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
   as_root sed -i 's/^# *\(hu_HU\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^hu_HU\.UTF-8 UTF-8' /etc/locale.gen || echo 'hu_HU.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
   as_root locale-gen >/dev/null
+fi
+
+# The npm packages, as each lock pins them, into node_modules beside it:
+# web/ has the closure compiler the browser build minifies with, tests/ the
+# browser tests' packages (Lighthouse, axe-core, puppeteer-core); again only
+# when a lock changed. The locks name exact versions where a package asks for
+# "latest" (see the overrides), which an older npm could not read.
+if [[ -n "$npm_tests" ]]; then
+  for folder in web tests; do
+    npm_dir=$(cd "$(dirname "$0")/../$folder" && pwd)
+    if ! cmp -s "$npm_dir/package-lock.json" "$npm_dir/node_modules/.installed-lock.json"; then
+      echo "setup: installing the npm packages of $folder/package-lock.json"
+      (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+      cp "$npm_dir/package-lock.json" "$npm_dir/node_modules/.installed-lock.json"
+    fi
+  done
 fi

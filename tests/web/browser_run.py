@@ -16,7 +16,7 @@
 
 Exit status: the page's result; 124 when none came within --timeout. A run
 whose result is 0 exits with 1 all the same when the page had an error: an
-uncaught exception or rejected promise, a console.error, a resource that
+uncaught exception or rejected promise, a breach of its Content-Security-Policy, a console.error, a resource that
 failed to load, or a request to any origin but the served folder's
 (--allow-console-errors lets console.error pass, nothing else).
 
@@ -91,6 +91,9 @@ CONSOLE_CAPTURE = r"""
     if (event.error || event.message)
       log.push(["uncaught", show(event.error || event.message)]);
   });
+  addEventListener("securitypolicyviolation", event =>
+    log.push(["uncaught", `the page's policy refused ${event.blockedURI || "a load"}` +
+                          ` (${event.violatedDirective})`]));
   addEventListener("unhandledrejection", event => log.push(["uncaught", "unhandled rejection: " + show(event.reason)]));
 })();
 """
@@ -145,18 +148,19 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 class BrowserSession:
     """A served folder and a headless Chromium; see the module's text."""
 
-    def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None):
+    def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None, handler=None):
         self.folder = os.path.abspath(folder)
         self.lang = lang
         self.window_size = window_size
         self.scale = scale
         self.pages = pages or {}
+        self.handler = handler  # a request handler class of the caller's, in place of the folder's files
         self.messages = []   # (level, text), all of them so far
         self._failed_loads = []
         self._origins = set()
 
     def __enter__(self):
-        handler = functools.partial(_Handler, directory=self.folder, pages=self.pages)
+        handler = self.handler or functools.partial(_Handler, directory=self.folder, pages=self.pages)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"

@@ -10,79 +10,50 @@ Module['alakzatForms'] = (function () {
   // Kinds of input the C++ side is told of; see WebPeers.cpp.
   const PICKED = 0, EDITED = 1, CLICKED = 2;
 
-  // The program's name, from the script that loads it: "alakzat-poli.js".
+  // The program's name, from the script that loads it: "alakzat-poli.js",
+  // or "alakzat-poli.1a2b3c4d5e.js" with the hash of its content.
   const scriptUrl = typeof document !== 'undefined' && document.currentScript ? document.currentScript.src : '';
 
   // Set while a message box is open: the wasm waits inside a handler then,
   // and no other input may enter it.
   let openBox = null;
 
+  // Events whose handler has not returned yet: one that waits for a box
+  // counts until the box is closed and the handler has gone on to its end.
+  // Shown on the page's root element, for tests that watch from outside.
+  let running = 0;
+  function countRunning(change) {
+    running += change;
+    document.documentElement.setAttribute('data-alakzat-running-events', String(running));
+  }
+
   function report(peer, kind, index) {
     if (openBox) return;
+    countRunning(1);
+    const finished = () => countRunning(-1);
     try {
       const done = Module['ccall']('alakzat_forms_event', null, ['number', 'number', 'number'], [peer, kind, index],
-                                   {async: true});
-      if (done && typeof done.catch === 'function')
-        done.catch(error => console.error('alakzat: an event failed:', error));
+                                   {'async': true});
+      if (done && typeof done.then === 'function')
+        done.then(finished, error => { finished(); console.error('alakzat: an event failed:', error); });
+      else
+        finished();
     } catch (error) {
+      finished();
       console.error('alakzat: an event failed:', error);
     }
   }
 
   function programName() {
     const file = scriptUrl.split(/[?#]/)[0].split('/').pop();
-    const name = file.replace(/\.[^.]*$/, '');
+    const name = file.replace(/(\.[0-9a-f]{10})?\.[^.]*$/, '');
     return name || 'alakzat';
   }
 
 
-  // How the window looks: a framed box with a caption bar, the controls at
-  // their definition's places. Local fonts only.
-  const style = `
-.alakzat-window { position: relative; box-sizing: border-box; border: 4px solid #c9c9c9; background: #f0f0f0;
-  color: #000; font-family: var(--alakzat-font); font-size: var(--alakzat-font-size); line-height: normal;
-  box-shadow: 0 2px 8px rgba(0,0,0,.25); left: 8px; top: 8px; }
-.alakzat-window, .alakzat-window * { font-family: var(--alakzat-font); font-size: var(--alakzat-font-size); }
-.alakzat-caption { height: 19px; line-height: 19px; padding: 0 4px; background: #2b579a; color: #fff;
-  white-space: nowrap; overflow: hidden; text-overflow: ellipsis; user-select: none; }
-.alakzat-client { position: relative; overflow: hidden; }
-.alakzat-client :is(label, div, input, button, fieldset, .alakzat-combo) { position: absolute; box-sizing: border-box; margin: 0; }
-.alakzat-label { white-space: pre; overflow: visible; line-height: 13px; }
-.alakzat-label.alakzat-wrap { white-space: pre-wrap; overflow-wrap: anywhere; overflow: hidden; }
-.alakzat-client input { padding: 1px 3px; border: 1px solid #7a7a7a; background: #fff; color: #000; }
-.alakzat-client button, .alakzat-box button { padding: 0 4px; border: 1px solid #adadad; border-radius: 0;
-  background: #e1e1e1; color: #000; }
-.alakzat-client button:hover, .alakzat-box button:hover { background: #e5f1fb; border-color: #0078d7; }
-.alakzat-client :focus-visible, .alakzat-box button:focus { outline: 1px dotted #000; outline-offset: -3px; }
-.alakzat-client input:focus { outline: none; border-color: #0078d7; }
-.alakzat-combo input { left: 0; top: 0; bottom: 0; right: 17px; width: auto; height: auto; border-right: none; }
-.alakzat-combo button.alakzat-arrow { right: 0; top: 0; bottom: 0; width: 17px; height: auto; padding: 0;
-  border: 1px solid #7a7a7a; background: #e1e1e1; font-size: 8px; line-height: 1; }
-.alakzat-listbox { position: absolute; left: 0; right: 0; top: 100%; z-index: 10; margin: 0; padding: 0;
-  list-style: none; background: #fff; border: 1px solid #646464; max-height: 200px; overflow-y: auto; }
-.alakzat-listbox[hidden] { display: none; }
-.alakzat-listbox li { height: 13px; line-height: 13px; padding: 0 3px; white-space: pre; cursor: default; }
-.alakzat-listbox li:hover, .alakzat-listbox li.alakzat-active { background: #0078d7; color: #fff; }
-.alakzat-client fieldset { border: none; padding: 0; min-width: 0; }
-.alakzat-client fieldset > .alakzat-frame { position: absolute; left: 0; right: 0; top: 6px; bottom: 0;
-  border: 1px solid #d5dfe5; pointer-events: none; }
-.alakzat-client fieldset > legend { position: absolute; left: 8px; top: 0; padding: 0 2px; line-height: 13px;
-  background: #f0f0f0; white-space: pre; }
-.alakzat-client [hidden] { display: none !important; }
-.alakzat-overlay { position: fixed; inset: 0; z-index: 100; background: rgba(0,0,0,.15); display: flex;
-  align-items: center; justify-content: center; }
-.alakzat-box { min-width: 180px; max-width: min(480px, calc(100vw - 32px)); max-height: calc(100vh - 32px);
-  display: flex; flex-direction: column; border: 1px solid #888; background: #f0f0f0; color: #000;
-  font-family: var(--alakzat-font); font-size: var(--alakzat-font-size); box-shadow: 0 4px 16px rgba(0,0,0,.35); }
-.alakzat-box .alakzat-caption { flex: none; }
-.alakzat-box-body { display: flex; gap: 10px; align-items: flex-start; padding: 14px 14px 10px; overflow: auto;
-  background: #fff; }
-.alakzat-box-text { margin: 0; white-space: pre-wrap; overflow-wrap: anywhere; font: inherit; }
-.alakzat-error-icon { flex: none; width: 24px; height: 24px; border-radius: 50%; background: #c42b1c; color: #fff;
-  text-align: center; line-height: 24px; font-size: 13px; }
-.alakzat-box button { align-self: flex-end; margin: 10px 14px; min-width: 75px; height: 23px; }
-`;
-
+  // How the window looks is forms.css, which the build hands over as
+  // Module['alakzatFormsStyle']. A page made for the programs holds it
+  // already, hashed in its policy; any other page gets it here.
   function installStyle(fontFamilies, fontSize) {
     const root = document.documentElement;
     root.style.setProperty('--alakzat-font', fontFamilies);
@@ -90,8 +61,55 @@ Module['alakzatForms'] = (function () {
     if (document.getElementById('alakzat-forms-style')) return;
     const element = document.createElement('style');
     element.id = 'alakzat-forms-style';
-    element.textContent = style;
+    element.textContent = Module['alakzatFormsStyle'];
     document.head.appendChild(element);
+  }
+
+  // Below the window's width (with its margins), or on a touch screen, the
+  // window reflows into one column (forms.css, .alakzat-reflow); so does an
+  // open box. Otherwise the window is the definition's.
+  let reflow = null;
+  function watchReflow(windowElement, width) {
+    if (reflow && reflow.width === width && reflow.element === windowElement) return;
+    if (reflow) reflow.query.removeEventListener('change', reflow.apply);
+    const query = window.matchMedia(`(max-width: ${width + 16 - 0.02}px), (pointer: coarse)`);
+    const apply = () => {
+      windowElement.classList.toggle('alakzat-reflow', query.matches);
+      if (openBox) openBox.box.classList.toggle('alakzat-reflow', query.matches);
+    };
+    reflow = {element: windowElement, width: width, query: query, apply: apply};
+    query.addEventListener('change', apply);
+    apply();
+  }
+  const reflowing = () => reflow !== null && reflow.query.matches;
+
+  // A label on the row of the field it names, left of it, gets as wide as
+  // the gap before the field and no wider: text the user spaces wider wraps
+  // there instead of running under the field. Read from the places the
+  // definition gave, whichever layout shows.
+  function fitLabels(client) {
+    const place = element => ({left: parseFloat(element.style.left), top: parseFloat(element.style.top),
+                               height: parseFloat(element.style.height)});
+    for (const label of client.querySelectorAll('label[for]')) {
+      const named = document.getElementById(label.htmlFor);
+      if (!named) continue;
+      const field = named.closest('.alakzat-combo') || named;
+      if (field.parentNode !== label.parentNode) continue;
+      const at = place(label), to = place(field);
+      if ([at.left, at.top, to.left, to.top, to.height].some(Number.isNaN)) continue;
+      if (to.left <= at.left || at.top < to.top - 4 || at.top > to.top + to.height) continue;
+      label.style.maxWidth = (to.left - at.left - 2) + 'px';
+      label.classList.add('alakzat-fitted');
+    }
+  }
+
+  // The first control takes the focus at start, but a window in a frame
+  // takes it only when its frame has it: a page showing programs in frames
+  // keeps its own focus and its scroll position.
+  function focusAtStart(element) {
+    let framed = true;
+    try { framed = window.self !== window.top; } catch (error) { /* another origin's frame */ }
+    if (!framed || document.hasFocus()) element.focus({preventScroll: framed});
   }
 
   function mountPoint() {
@@ -102,8 +120,10 @@ Module['alakzatForms'] = (function () {
   // none stays what it was made as.
   function retag(element, tagName) {
     const replacement = document.createElement(tagName);
+    // The style through the CSSOM: a page's policy refuses a style attribute.
     for (const attribute of Array.from(element.attributes))
-      replacement.setAttribute(attribute.name, attribute.value);
+      if (attribute.name !== 'style') replacement.setAttribute(attribute.name, attribute.value);
+    replacement.style.cssText = element.style.cssText;
     while (element.firstChild) replacement.appendChild(element.firstChild);
     element.replaceWith(replacement);
     return replacement;
@@ -129,7 +149,7 @@ Module['alakzatForms'] = (function () {
       active = index >= 0 && index < all.length ? index : -1;
       if (active >= 0 && isOpen()) {
         input.setAttribute('aria-activedescendant', all[active].id);
-        all[active].scrollIntoView({block: 'nearest'});
+        all[active].scrollIntoView({'block': 'nearest'});
       } else {
         input.removeAttribute('aria-activedescendant');
       }
@@ -223,7 +243,7 @@ Module['alakzatForms'] = (function () {
     const overlay = document.createElement('div');
     overlay.className = 'alakzat-overlay';
     const box = document.createElement('div');
-    box.className = 'alakzat-box' + (isError ? ' alakzat-error' : '');
+    box.className = 'alakzat-box' + (isError ? ' alakzat-error' : '') + (reflowing() ? ' alakzat-reflow' : '');
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-modal', 'true');
     box.id = 'alakzat-message-box';
@@ -256,7 +276,7 @@ Module['alakzatForms'] = (function () {
 
     let closed;
     const whenClosed = new Promise(resolve => { closed = resolve; });
-    openBox = {overlay: overlay, returnFocus: returnFocus, closed: closed, whenClosed: whenClosed};
+    openBox = {overlay: overlay, box: box, returnFocus: returnFocus, closed: closed, whenClosed: whenClosed};
     ok.addEventListener('click', closeMessageBox);
     box.addEventListener('keydown', event => {
       if (event.key === 'Enter' || event.key === 'Escape') {
@@ -286,10 +306,13 @@ Module['alakzatForms'] = (function () {
     return openBox ? openBox.whenClosed : Promise.resolve();
   }
 
-  // Spelt out: emscripten's JavaScript optimizer mangles shorthand properties.
+  // Quoted: the C++ side and the tests call these by name, and the closure
+  // compiler renames every property it is not shown as a string.
   return {
-    programName: programName, installStyle: installStyle, mountPoint: mountPoint, retag: retag,
-    wireButton: wireButton, wireComboBox: wireComboBox, markOption: markOption, openMessageBox: openMessageBox,
-    whenMessageBoxClosed: whenMessageBoxClosed, isMessageBoxOpen: () => openBox !== null,
+    'programName': programName, 'installStyle': installStyle, 'watchReflow': watchReflow, 'fitLabels': fitLabels,
+    'focusAtStart': focusAtStart, 'mountPoint': mountPoint, 'retag': retag,
+    'wireButton': wireButton, 'wireComboBox': wireComboBox, 'markOption': markOption,
+    'openMessageBox': openMessageBox, 'whenMessageBoxClosed': whenMessageBoxClosed,
+    'isMessageBoxOpen': () => openBox !== null,
   };
 })();
