@@ -31,6 +31,14 @@ second=$other/the/second/clone/alakzat-$commit
 for clone in "$first" "$second"; do
   git clone --quiet --shared --no-checkout "$root" "$clone"
   git -C "$clone" checkout --quiet --detach "$commit"
+  # The npm packages that the set-up installed here, where the clone's lock
+  # pins the same: linked, not fetched again.
+  for folder in web tests; do
+    installed=$root/$folder/node_modules
+    if cmp -s "$installed/.installed-lock.json" "$clone/$folder/package-lock.json"; then
+      cp -al "$installed" "$clone/$folder/node_modules" 2>/dev/null || cp -a "$installed" "$clone/$folder/node_modules"
+    fi
+  done
 done
 
 # A throw-away certificate and key, as a real one would be given.

@@ -7,6 +7,7 @@
 #   metainfo=<xml>       the newest <release>
 #   changelog=<gz>       the Debian changelog's newest entry, and its date
 #   page=<html>          <meta name="version">
+#   worker=<js>          the service worker's cache, "alakzat-<version>-<hash>"
 #   exe=<file>           the Windows version information
 # Usage: one_version.sh VERSION DATE SOURCE_DIR [KIND=PATH]...
 set -euo pipefail
@@ -44,6 +45,9 @@ for item in "$@"; do
       same "$what's newest date" "$(date -u -d "$signed" +%F)" "$date" ;;
     page)
       same "$what's version" "$(grep -o '<meta name="version" content="[^"]*">' "$file" | cut -d'"' -f4)" "$version" ;;
+    worker)
+      cache=$(sed -n 's/^const CACHE = "\(.*\)";$/\1/p' "$file")
+      same "$what's cache" "$(sed -E 's/-[0-9a-f]+$//' <<<"$cache")" "alakzat-$version" ;;
     exe)
       # The version information's texts, UTF-16: each value follows its name.
       texts=$(strings -el "$file")
