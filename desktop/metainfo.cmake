@@ -5,6 +5,7 @@
 #   @RELEASES@  each release of NEWS, newest first
 # Included by desktop/CMakeLists.txt, or run on its own:
 #   cmake -DTEMPLATE=<in> -DOUTPUT=<xml> -DNEWS=<NEWS> -DHOME=<url> -P metainfo.cmake
+cmake_policy(VERSION 3.25) # run on its own too: @HOME@ in a quoted text is no variable
 function(alakzat_metainfo template output news home)
   file(READ ${template} text)
   string(REGEX REPLACE "/+$" "" HOME "${home}")

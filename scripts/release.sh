@@ -44,6 +44,8 @@ mkdir -p "$out" "$release/packages"
 
 if [[ -n ${ALAKZAT_SIGN_CERT:-} && -n ${ALAKZAT_SIGN_KEY:-} ]]; then
   echo "release: signing the Windows programs, the installer and its uninstaller"
+elif [[ -n ${ALAKZAT_SIGN_CERT:-}${ALAKZAT_SIGN_KEY:-} ]]; then
+  fail "signing needs both ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY; only one is set"
 else
   echo "release: not signing the Windows programs: ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY are not set"
 fi
