@@ -25,6 +25,18 @@ commit=$(git rev-parse HEAD)
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
+# Signing, said before anything is built.
+if [[ -n ${ALAKZAT_SIGN_CERT:-} && -n ${ALAKZAT_SIGN_KEY:-} ]]; then
+  for setting in ALAKZAT_SIGN_CERT ALAKZAT_SIGN_KEY; do
+    [[ ${!setting} == pkcs11:* || -r ${!setting} ]] || fail "$setting names no file that can be read"
+  done
+  echo "release: signing the Windows programs, the installer and its uninstaller"
+elif [[ -n ${ALAKZAT_SIGN_CERT:-}${ALAKZAT_SIGN_KEY:-} ]]; then
+  fail "signing needs both ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY; only one is set"
+else
+  echo "release: not signing the Windows programs: ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY are not set"
+fi
+
 scripts/setup.sh release
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -42,13 +54,6 @@ name=alakzat-$version
 out=$release/$name
 mkdir -p "$out" "$release/packages"
 
-if [[ -n ${ALAKZAT_SIGN_CERT:-} && -n ${ALAKZAT_SIGN_KEY:-} ]]; then
-  echo "release: signing the Windows programs, the installer and its uninstaller"
-elif [[ -n ${ALAKZAT_SIGN_CERT:-}${ALAKZAT_SIGN_KEY:-} ]]; then
-  fail "signing needs both ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY; only one is set"
-else
-  echo "release: not signing the Windows programs: ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY are not set"
-fi
 for part in linux windows; do
   echo "release: packaging $part"
   (umask 022 && cd "$release/$part" && TZ=UTC cpack -B "$release/packages/$part") >"$release/$part-cpack.log" 2>&1 ||
