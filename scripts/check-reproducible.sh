@@ -78,6 +78,13 @@ if ((${#differ[@]})); then
   keep=1
   fail "not the same bytes in the two clones: ${differ[*]} (releases kept in $a and $b)"
 fi
+# The programs as linked, before strip takes their debugging information
+# away: no path of either clone in it.
+for program in linux/programs/alakzat-poli/alakzat-poli linux/programs/alakzat-tipus/alakzat-tipus \
+               windows/programs/alakzat-poli/alakzat-poli.exe windows/programs/alakzat-tipus/alakzat-tipus.exe; do
+  cmp -s "$first/build/release/$program" "$second/build/release/$program" ||
+    { keep=1; fail "$program is not the same in the two clones"; }
+done
 grep -q '^release: signing' "$work/first.log" || fail "the releases were not signed"
-echo "check-reproducible: the release of $commit is the same in both clones, signed:"
+echo "check-reproducible: the release of $commit is the same in both clones, signed, and so are the programs with their debugging information:"
 sed 's/^/  /' "$a/SHA256SUMS"
