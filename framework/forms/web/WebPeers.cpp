@@ -166,12 +166,18 @@ protected:
         wire();
     }
     // The prerendered element in place of the ones made, named; a peer
-    // with more elements finds them around it.
+    // with more elements finds them around it. The place given before the
+    // name goes along, through the CSSOM as a page's policy requires.
     virtual void takeOver(val existing)
     {
-        outer_.call<void>("remove");
-        outer_ = existing;
+        moveOuterTo(existing);
         named_ = std::move(existing);
+    }
+    void moveOuterTo(val outer)
+    {
+        outer["style"].set("cssText", outer_["style"]["cssText"]);
+        outer_.call<void>("remove");
+        outer_ = std::move(outer);
     }
     // Connects the page's input to the elements, once they are in place.
     virtual void wire() {}
@@ -317,8 +323,7 @@ public:
 private:
     void takeOver(val existing) override
     {
-        outer_.call<void>("remove");
-        outer_ = existing["parentElement"];
+        moveOuterTo(existing["parentElement"]);
         arrow_ = outer_.call<val>("querySelector", val("button"));
         listbox_ = outer_.call<val>("querySelector", val("[role=listbox]"));
         named_ = std::move(existing);
