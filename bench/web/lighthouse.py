@@ -34,6 +34,7 @@ ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 sys.path.insert(0, os.path.join(ROOT, "web"))
 from browser_run import CHROMIUM, CHROMIUM_FLAGS, OFFLINE_FLAGS, BrowserSession  # noqa: E402
+from make_site import compress  # noqa: E402
 from serve import make_server  # noqa: E402
 
 LIGHTHOUSE = os.path.join(ROOT, "tests", "node_modules", "lighthouse", "cli", "index.js")
@@ -59,11 +60,18 @@ def floor_page(site, program):
     return page.replace(f"<title>{program}</title>", f"<title>{program}-floor</title>")
 
 
+def quoted(flag):
+    """A flag as Lighthouse's --chrome-flags reads it: a value with blanks in quotes."""
+    name, equals, value = flag.partition("=")
+    return f'{name}="{value}"' if equals and " " in value else flag
+
+
 def lighthouse(url, form_factor):
     flags = CHROMIUM_FLAGS + OFFLINE_FLAGS + (["--no-sandbox"] if os.geteuid() == 0 else [])
     with tempfile.TemporaryDirectory(prefix="lighthouse-") as home:
         command = ["node", LIGHTHOUSE, url, "--quiet", "--output=json", "--output-path=stdout",
-                   "--only-categories=performance", "--chrome-flags=" + " ".join(flags), "--locale=en-US"]
+                   "--only-categories=performance", "--chrome-flags=" + " ".join(quoted(f) for f in flags),
+                   "--locale=en-US"]
         if form_factor == "desktop":
             command.append("--preset=desktop")
         done = subprocess.run(command, capture_output=True, text=True, timeout=300,
@@ -98,6 +106,7 @@ def main():
         for program in PROGRAMS:
             with open(os.path.join(site, f"{program}-floor.html"), "w", encoding="utf-8") as file:
                 file.write(floor_page(site, program))
+            compress(site, f"{program}-floor.html")  # served as the pages are
         server = make_server(site, quiet=True)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         origin = f"http://127.0.0.1:{server.server_address[1]}"

@@ -8,7 +8,7 @@ and the program takes those very elements over when it is ready:
   alone; a click and keys before the program is ready do nothing (the
   window is inert): no text appears, the focus stays out of it;
 - once the program is ready, the same elements are the controls (not new
-  ones), at the same places (in the definition's layout and in the one
+  ones, no text written again, nothing moved), at the same places (in the definition's layout and in the one
   column of a narrow window), one window, the kind selector focused, the
   fields empty, and recording and listing work.
 
@@ -121,10 +121,19 @@ def early_input_and_take_over(site, program, size):
             "return !document.getElementById('Form1').contains(document.activeElement);"),
             f"{program}: the focus went into the window before the program was ready")
 
+        # What the program changes in the window's tree as it takes over:
+        # a text written again or an element moved is drawn anew.
+        driver.execute_script("""
+          window.takeOverChanges = [];
+          new MutationObserver(records => {
+            for (const r of records) window.takeOverChanges.push(r.type + ' ' + (r.target.id || r.target.nodeName));
+          }).observe(document.getElementById('Form1'), {childList: true, characterData: true, subtree: true});""")
         release.set()
         check(wait_until(lambda: driver.execute_script("return !document.getElementById('Form1').inert;")),
               f"{program}: the program did not take the window over")
         after = driver.execute_script(PLACES, CONTROLS)
+        changes = driver.execute_script("return window.takeOverChanges;")
+        check(changes == [], f"{program}: taking over, the program rewrote or moved parts of the window: {changes}")
         check(before == after, f"{program}: the controls moved when the program took over: {before} -> {after}")
         check(driver.execute_script(
             "return arguments[0].every(id => document.getElementById(id).dataset.seen === 'before');", CONTROLS),
