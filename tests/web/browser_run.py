@@ -145,6 +145,19 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+@contextlib.contextmanager
+def served(folder, pages=None):
+    """The folder on 127.0.0.1 at a free port, as browser_run serves it; yields its origin."""
+    handler = functools.partial(_Handler, directory=os.path.abspath(folder), pages=pages or {})
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 class BrowserSession:
     """A served folder and a headless Chromium; see the module's text."""
 
