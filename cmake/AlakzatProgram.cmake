@@ -27,6 +27,11 @@ function(alakzat_program name)
   target_link_libraries(${name} PRIVATE ${name}-window)
   if(EMSCRIPTEN)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALAKZAT_SITE_DIR}) # beside its page
+    # The JavaScript through the closure compiler that the set-up brings
+    # (web/package.json), not Debian's, which is too old for it.
+    target_link_options(${name} PRIVATE --closure 1)
+    set_target_properties(${name} PROPERTIES CXX_LINKER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
   endif()
   if(WIN32)
     # Beside each other in the folder they are installed in, or unpacked.

@@ -1,3 +1,7 @@
+set(ALAKZAT_CLOSURE_COMPILER ${PROJECT_SOURCE_DIR}/web/node_modules/.bin/google-closure-compiler)
+if(NOT EXISTS ${ALAKZAT_CLOSURE_COMPILER})
+  message(FATAL_ERROR "No closure compiler at ${ALAKZAT_CLOSURE_COMPILER}: scripts/setup.sh web installs it")
+endif()
 # The browser build's static site in build/web/site: each program's page,
 # .js and .wasm, an index that shows the two side by side, and the icon.
 # Any static web host serves the folder as it is. Emscripten's own page

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=()
-npm_tests=
+npm_packages=
 
 # A new group is one more case here: its packages, and `add_group run` first
 # when it builds or runs the programs. Add it to `test` if make test needs it.
@@ -37,7 +37,7 @@ add_group() {
       packages+=(chromium chromium-driver python3-selenium fonts-liberation2)
       packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
       command -v npm >/dev/null || packages+=(npm)
-      npm_tests=1 ;;
+      npm_packages=1 ;;
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
@@ -90,15 +90,20 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
   as_root locale-gen >/dev/null
 fi
 
-# The browser tests' npm packages (Lighthouse, axe-core, puppeteer-core), as
-# tests/package-lock.json pins them, into tests/node_modules; again only when
-# the lock changed. The lock names exact versions where a package asks for
-# "latest" (see the overrides), which an older npm could not read.
-if [[ -n "$npm_tests" ]]; then
-  tests_dir=$(cd "$(dirname "$0")/../tests" && pwd)
-  if ! cmp -s "$tests_dir/package-lock.json" "$tests_dir/node_modules/.installed-lock.json"; then
-    echo "setup: installing the browser tests' npm packages (tests/package-lock.json)"
-    (cd "$tests_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
-    cp "$tests_dir/package-lock.json" "$tests_dir/node_modules/.installed-lock.json"
-  fi
+# The npm packages of the browser build (web/package-lock.json: the closure
+# compiler) and of its tests (tests/package-lock.json: Lighthouse, axe-core,
+# puppeteer-core), each into node_modules beside its lock, as the lock pins
+# them; again only when the lock changed. A lock names exact versions where
+# a package asks for "latest" (see the overrides), which an older npm could
+# not read.
+if [[ -n "$npm_packages" ]]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  for dir in "$root/web" "$root/tests"; do
+    [[ -f "$dir/package-lock.json" ]] || continue
+    if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
+      echo "setup: installing the npm packages of ${dir#"$root"/}/package-lock.json"
+      (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+      cp "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"
+    fi
+  done
 fi

@@ -17,13 +17,13 @@ bool started = false;
 
 // Suspends the program (Asyncify) until the open box is closed; the page
 // goes on meanwhile, and keeps all other input from the program.
-EM_ASYNC_JS(void, waitUntilMessageBoxClosed, (), { await Module['alakzatForms'].whenMessageBoxClosed(); });
+EM_ASYNC_JS(void, waitUntilMessageBoxClosed, (), { await Module['alakzatForms']['whenMessageBoxClosed'](); });
 
 // Writes the program's name into the buffer, as much as fits; returns its
 // length in bytes. Plain EM_JS: the application object asks for the name
 // while static objects are made, before embind knows its types.
 EM_JS(int, pageProgramName, (char* buffer, int size), {
-    const name = Module['alakzatForms'].programName();
+    const name = Module['alakzatForms']['programName']();
     stringToUTF8(name, buffer, size);
     return lengthBytesUTF8(name);
 });

@@ -17,14 +17,28 @@ Module['alakzatForms'] = (function () {
   // and no other input may enter it.
   let openBox = null;
 
+  // Events whose handler has not returned yet: one that waits for a box
+  // counts until the box is closed and the handler has gone on to its end.
+  // Shown on the page's root element, for tests that watch from outside.
+  let running = 0;
+  function countRunning(change) {
+    running += change;
+    document.documentElement.setAttribute('data-alakzat-running-events', String(running));
+  }
+
   function report(peer, kind, index) {
     if (openBox) return;
+    countRunning(1);
+    const finished = () => countRunning(-1);
     try {
       const done = Module['ccall']('alakzat_forms_event', null, ['number', 'number', 'number'], [peer, kind, index],
-                                   {async: true});
-      if (done && typeof done.catch === 'function')
-        done.catch(error => console.error('alakzat: an event failed:', error));
+                                   {'async': true});
+      if (done && typeof done.then === 'function')
+        done.then(finished, error => { finished(); console.error('alakzat: an event failed:', error); });
+      else
+        finished();
     } catch (error) {
+      finished();
       console.error('alakzat: an event failed:', error);
     }
   }
@@ -94,7 +108,7 @@ Module['alakzatForms'] = (function () {
   function focusAtStart(element) {
     let framed = true;
     try { framed = window.self !== window.top; } catch (error) { /* another origin's frame */ }
-    if (!framed || document.hasFocus()) element.focus({preventScroll: framed});
+    if (!framed || document.hasFocus()) element.focus({'preventScroll': framed});
   }
 
   function mountPoint() {
@@ -134,7 +148,7 @@ Module['alakzatForms'] = (function () {
       active = index >= 0 && index < all.length ? index : -1;
       if (active >= 0 && isOpen()) {
         input.setAttribute('aria-activedescendant', all[active].id);
-        all[active].scrollIntoView({block: 'nearest'});
+        all[active].scrollIntoView({'block': 'nearest'});
       } else {
         input.removeAttribute('aria-activedescendant');
       }
@@ -291,11 +305,13 @@ Module['alakzatForms'] = (function () {
     return openBox ? openBox.whenClosed : Promise.resolve();
   }
 
-  // Spelt out: emscripten's JavaScript optimizer mangles shorthand properties.
+  // Quoted: the C++ side and the tests call these by name, and the closure
+  // compiler renames every property it is not shown as a string.
   return {
-    programName: programName, installStyle: installStyle, watchReflow: watchReflow, fitLabels: fitLabels,
-    focusAtStart: focusAtStart, mountPoint: mountPoint, retag: retag,
-    wireButton: wireButton, wireComboBox: wireComboBox, markOption: markOption, openMessageBox: openMessageBox,
-    whenMessageBoxClosed: whenMessageBoxClosed, isMessageBoxOpen: () => openBox !== null,
+    'programName': programName, 'installStyle': installStyle, 'watchReflow': watchReflow, 'fitLabels': fitLabels,
+    'focusAtStart': focusAtStart, 'mountPoint': mountPoint, 'retag': retag,
+    'wireButton': wireButton, 'wireComboBox': wireComboBox, 'markOption': markOption,
+    'openMessageBox': openMessageBox, 'whenMessageBoxClosed': whenMessageBoxClosed,
+    'isMessageBoxOpen': () => openBox !== null, 'runningEvents': () => running,
   };
 })();

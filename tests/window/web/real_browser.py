@@ -82,6 +82,10 @@ class Page:
     def result(self):
         return self.element("Label5").text
 
+    def handlers_finished(self):
+        return self.driver.execute_script(
+            "return document.documentElement.getAttribute('data-alakzat-running-events') === '0';")
+
     def message_box(self):
         boxes = self.driver.find_elements(By.CSS_SELECTOR, "[role=alertdialog]")
         return boxes[0] if boxes else None
@@ -164,6 +168,9 @@ def session(page, box_picture=None):
             pass
         page.keys(Keys.ESCAPE)
         check(wait_until(lambda: page.message_box() is None), f"{p}: Escape did not close the box")
+        # A handler that cannot be resumed (a function on its way to the box
+        # left out of Asyncify's list) stops here without a word.
+        check(wait_until(page.handlers_finished), f"{p}: the handler that showed the box did not go on after it")
         check(page.focused() == "Button1", f"{p}: after the box the focus is on {page.focused()!r}")
     # A real paste through the clipboard: the browser makes the inner line
     # break a blank and drops the last one, as the page tests' paste does.
@@ -182,6 +189,7 @@ def session(page, box_picture=None):
                      page.message_box().text), f"{p}: listing the pasted slot gave no report naming it")
     page.keys(Keys.ENTER)
     check(wait_until(lambda: page.message_box() is None), f"{p}: Enter did not close the box")
+    check(wait_until(page.handlers_finished), f"{p}: the handler that reported the pasted slot did not go on")
 
     page.retype("Edit1", "3")
     page.retype("ComboBox3", "2")
