@@ -31,10 +31,11 @@ add_group() {
       packages+=(dpkg-dev file lintian) ;;
     web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
           # sources to build for it; headless Chromium driven through WebDriver for its tests,
-          # Firefox ESR (through WebDriver BiDi, by tests/package.json's puppeteer-core) and
-          # WebKitGTK's WebDriver with its MiniBrowser on a virtual display; npm for the audits
+          # Firefox ESR (through WebDriver BiDi over wsproto's WebSocket) and WebKitGTK's
+          # WebDriver with its MiniBrowser on a virtual display; npm for the closure compiler
+          # and the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
-      packages+=(chromium chromium-driver python3-selenium fonts-liberation2)
+      packages+=(chromium chromium-driver python3-selenium python3-wsproto fonts-liberation2)
       packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
       command -v npm >/dev/null || packages+=(npm)
       npm_packages=1 ;;
@@ -91,8 +92,8 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
 fi
 
 # The npm packages of the browser build (web/package-lock.json: the closure
-# compiler) and of its tests (tests/package-lock.json: Lighthouse, axe-core,
-# puppeteer-core), each into node_modules beside its lock, as the lock pins
+# compiler) and of its tests (tests/package-lock.json: Lighthouse and
+# axe-core), each into node_modules beside its lock, as the lock pins
 # them; again only when the lock changed. A lock names exact versions where
 # a package asks for "latest" (see the overrides), which an older npm could
 # not read.
