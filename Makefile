@@ -58,14 +58,15 @@ windows:
 web:
 	@scripts/setup.sh web
 	@cmake --preset web >/dev/null
-	@cmake --build --preset web --target alakzat-poli alakzat-tipus
+	@cmake --build --preset web --target site
 
-# The site on http://127.0.0.1:$(PORT)/, the loopback address alone, until Ctrl+C.
+# The site on http://127.0.0.1:$(PORT)/, the loopback address alone, until
+# Ctrl+C, through web/serve.py: the precompressed files with their encoding,
+# the cache lifetimes a host should send.
 PORT ?= 8000
 .PHONY: serve
 serve: web
-	@echo "serving build/web/site on http://127.0.0.1:$(PORT)/"
-	@python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(PORT)
+	@/usr/bin/python3 web/serve.py --bind 127.0.0.1 --port $(PORT) build/web/site
 
 # Each fuzz target for FUZZ_SECONDS seconds, in a clang build of its own.
 fuzz:

@@ -26,7 +26,8 @@ function(alakzat_program name)
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}-window)
   if(EMSCRIPTEN)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALAKZAT_SITE_DIR}) # beside its page
+    # Linked in a folder of its own name, from which the site is made
+    # (cmake/WebSite.cmake).
     # The JavaScript through the closure compiler that the set-up brings
     # (web/package.json), not Debian's, which is too old for it.
     target_link_options(${name} PRIVATE --closure 1)

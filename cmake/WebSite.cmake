@@ -13,6 +13,7 @@ endif()
 # module compiled under 'wasm-unsafe-eval', no eval, and the inline styles
 # by their hashes, computed here from the very text the page holds.
 set(ALAKZAT_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set(ALAKZAT_PAGES_DIR ${PROJECT_BINARY_DIR}/pages) # as configured, before the site is made
 
 # The base64 of a hex string's bytes, as CSP hash sources are written.
 function(alakzat_hex_to_base64 hex out)
@@ -73,8 +74,7 @@ file(READ ${PROJECT_SOURCE_DIR}/web/index.css INDEX_CSS)
 string(STRIP "${INDEX_CSS}" INDEX_CSS)
 alakzat_csp_hash("${INDEX_CSS}" index_hash)
 alakzat_csp(CSP STYLE_HASHES ${index_hash})
-configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${ALAKZAT_SITE_DIR}/index.html @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/desktop/alakzat.svg ${ALAKZAT_SITE_DIR}/alakzat.svg COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${ALAKZAT_PAGES_DIR}/index.html @ONLY)
 
 file(READ ${PROJECT_SOURCE_DIR}/web/program.css PAGE_CSS)
 string(STRIP "${PAGE_CSS}" PAGE_CSS)
@@ -89,5 +89,31 @@ set(alakzat-tipus_DESCRIPTION "Kört és négyzetet rögzít öt számozott hely
 foreach(PROGRAM alakzat-poli alakzat-tipus)
   set(TITLE "${${PROGRAM}_TITLE}")
   set(DESCRIPTION "${${PROGRAM}_DESCRIPTION}")
-  configure_file(${PROJECT_SOURCE_DIR}/web/program.html.in ${ALAKZAT_SITE_DIR}/${PROGRAM}.html @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/web/program.html.in ${ALAKZAT_PAGES_DIR}/${PROGRAM}.html @ONLY)
 endforeach()
+
+# The site itself, once both programs are built (web/make_site.py): each page
+# with its window as first drawn, the .js and .wasm under names holding
+# their hash, the manifests, icons and service worker, and every file's .br
+# and .gz. The programs are linked in folders of their own names.
+set(site_tools ${PROJECT_SOURCE_DIR}/web/make_site.py ${PROJECT_SOURCE_DIR}/web/prerender.js
+               ${PROJECT_SOURCE_DIR}/web/service-worker.js ${PROJECT_SOURCE_DIR}/web/register-worker.js
+               ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg)
+set(site_programs alakzat-poli alakzat-tipus)
+set(site_program_dirs)
+set(site_inputs)
+foreach(program ${site_programs})
+  list(APPEND site_program_dirs $<TARGET_FILE_DIR:${program}>)
+  list(APPEND site_inputs ${program} ${ALAKZAT_PAGES_DIR}/${program}.html)
+endforeach()
+add_custom_command(
+  OUTPUT ${ALAKZAT_SITE_DIR}/sw.js
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/web/make_site.py
+          --pages ${ALAKZAT_PAGES_DIR} --site ${ALAKZAT_SITE_DIR} --version ${PROJECT_VERSION}
+          --icon ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
+          --register ${PROJECT_SOURCE_DIR}/web/register-worker.js --prerender ${PROJECT_SOURCE_DIR}/web/prerender.js
+          ${site_program_dirs}
+  DEPENDS ${site_tools} ${site_inputs} ${ALAKZAT_PAGES_DIR}/index.html
+  COMMENT "Making the site in ${ALAKZAT_SITE_DIR}"
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${ALAKZAT_SITE_DIR}/sw.js)

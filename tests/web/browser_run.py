@@ -171,18 +171,19 @@ class BrowserSession:
 
     engine = "chromium"
 
-    def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None):
+    def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None, handler=None):
         self.folder = os.path.abspath(folder)
         self.lang = lang
         self.window_size = window_size
         self.scale = scale
         self.pages = pages or {}
+        self.handler = handler  # a request handler class of the caller's, in place of the folder's files
         self.messages = []   # (level, text), all of them so far
         self._failed_loads = []
         self._origins = set()
 
     def __enter__(self):
-        handler = functools.partial(_Handler, directory=self.folder, pages=self.pages)
+        handler = self.handler or functools.partial(_Handler, directory=self.folder, pages=self.pages)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"

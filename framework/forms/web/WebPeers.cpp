@@ -86,6 +86,27 @@ void placeElement(val& element, const Bounds& b)
 
 val containerOf(ContainerPeer& parent) { return dynamic_cast<WebContainer&>(parent).containerElement(); }
 
+// A page may hold the window as it is first drawn, made from the same
+// definition by this backend when the site was built: its elements are
+// taken over by their ids (the controls' names) instead of being put in
+// anew. A control made inside such a window waits for its name; until the
+// window is shown, the page keeps it inert.
+constexpr const char* prerenderedMark = "data-alakzat-prerendered";
+
+bool insidePrerendered(const val& parent)
+{
+    return !parent.call<val>("closest", val(std::string("[") + prerenderedMark + "]")).isNull();
+}
+
+// The prerendered element of that id, if the page has one.
+val prerenderedElement(const std::string& id)
+{
+    val element = document().call<val>("getElementById", val(id));
+    if (element.isNull() || !insidePrerendered(element))
+        return val::null();
+    return element;
+}
+
 // What every DOM control peer shares. Its elements leave the page with it.
 template <class Interface>
 class WebPeer : public Interface, public WebElementHolder {
@@ -98,7 +119,21 @@ public:
         outer_.call<void>("remove");
     }
 
-    void setName(const std::string& name) override { named_.set("id", val(name)); }
+    void setName(const std::string& name) override
+    {
+        if (!parent_.isUndefined()) {
+            // Made inside a prerendered window: its element of this name
+            // is the control, or else the one made here goes in.
+            val existing = prerenderedElement(name);
+            if (existing.isNull())
+                parent_.call<void>("appendChild", outer_);
+            else
+                takeOver(existing);
+            parent_ = val::undefined();
+            wire();
+        }
+        named_.set("id", val(name));
+    }
     void setBounds(const Bounds& b) override { placeElement(outer_, b); }
     void setVisible(bool visible) override { outer_.set("hidden", val(!visible)); }
     void setAccessibleName(const std::string& name) override
@@ -119,6 +154,28 @@ public:
     val outerElement() const override { return outer_; }
 
 protected:
+    // Puts the outer element into the parent and connects the input, or,
+    // inside a prerendered window, leaves both to setName.
+    void attach(val parent)
+    {
+        if (insidePrerendered(parent)) {
+            parent_ = std::move(parent);
+            return;
+        }
+        parent.call<void>("appendChild", outer_);
+        wire();
+    }
+    // The prerendered element in place of the ones made, named; a peer
+    // with more elements finds them around it.
+    virtual void takeOver(val existing)
+    {
+        outer_.call<void>("remove");
+        outer_ = existing;
+        named_ = std::move(existing);
+    }
+    // Connects the page's input to the elements, once they are in place.
+    virtual void wire() {}
+
     // The number the page reports this peer's input under.
     int listen(InputTargets::Handler handler)
     {
@@ -137,6 +194,7 @@ protected:
 
 private:
     int inputId_ = 0;
+    val parent_ = val::undefined(); // while waiting for the name
 };
 
 // A div while it names no control, a polite live region: a text the program
@@ -147,7 +205,7 @@ public:
     {
         named_ = outer_;
         outer_.call<void>("setAttribute", val("role"), val("status"));
-        parent.call<void>("appendChild", outer_);
+        attach(std::move(parent));
     }
 
     void setCaption(const std::string& caption) override { outer_.set("textContent", val(caption)); }
@@ -183,7 +241,7 @@ public:
         outer_.set("maxLength", val(32767));
         outer_.set("autocomplete", val("off"));
         outer_.set("spellcheck", val(false));
-        parent.call<void>("appendChild", outer_);
+        attach(std::move(parent));
     }
 
     void setText(const std::string& text) override { named_.set("value", val(text)); }
@@ -213,15 +271,13 @@ public:
         listbox_.call<void>("setAttribute", val("role"), val("listbox"));
         listbox_.set("hidden", val(true));
         outer_.call<void>("append", named_, arrow_, listbox_);
-        parent.call<void>("appendChild", outer_);
-
-        const int id = listen([this](Input input, int index) {
+        reportedAs_ = listen([this](Input input, int index) {
             if (input == Input::Picked && onPicked)
                 onPicked(index);
             else if (input == Input::Edited && onEdited)
                 onEdited();
         });
-        pageForms().call<void>("wireComboBox", named_, arrow_, listbox_, val(id));
+        attach(std::move(parent));
     }
 
     void setName(const std::string& name) override
@@ -259,6 +315,16 @@ public:
     }
 
 private:
+    void takeOver(val existing) override
+    {
+        outer_.call<void>("remove");
+        outer_ = existing["parentElement"];
+        arrow_ = outer_.call<val>("querySelector", val("button"));
+        listbox_ = outer_.call<val>("querySelector", val("[role=listbox]"));
+        named_ = std::move(existing);
+    }
+    void wire() override { pageForms().call<void>("wireComboBox", named_, arrow_, listbox_, val(reportedAs_)); }
+
     void renameOptions()
     {
         const std::string list = listbox_["id"].as<std::string>();
@@ -270,6 +336,7 @@ private:
 
     val arrow_;
     val listbox_;
+    int reportedAs_ = 0;
 };
 
 class WebButton final : public WebPeer<ButtonPeer> {
@@ -278,15 +345,19 @@ public:
     {
         named_ = outer_;
         outer_.set("type", val("button"));
-        parent.call<void>("appendChild", outer_);
-        const int id = listen([this](Input input, int) {
+        reportedAs_ = listen([this](Input input, int) {
             if (input == Input::Clicked && onClicked)
                 onClicked();
         });
-        pageForms().call<void>("wireButton", outer_, val(id));
+        attach(std::move(parent));
     }
 
     void setCaption(const std::string& caption) override { outer_.set("textContent", val(caption)); }
+
+private:
+    void wire() override { pageForms().call<void>("wireButton", outer_, val(reportedAs_)); }
+
+    int reportedAs_ = 0;
 };
 
 // A fieldset named by its legend. The legend and the frame are drawn where
@@ -301,13 +372,19 @@ public:
         val frame = createElement("div", "alakzat-frame");
         frame.call<void>("setAttribute", val("aria-hidden"), val("true"));
         outer_.call<void>("append", frame, legend_); // the legend over the frame
-        parent.call<void>("appendChild", outer_);
+        attach(std::move(parent));
     }
 
     void setCaption(const std::string& caption) override { legend_.set("textContent", val(caption)); }
     val containerElement() const override { return outer_; }
 
 private:
+    void takeOver(val existing) override
+    {
+        WebPeer::takeOver(existing);
+        legend_ = outer_.call<val>("querySelector", val("legend"));
+    }
+
     val legend_;
 };
 
@@ -335,12 +412,28 @@ public:
     {
         window_.call<void>("append", caption_, client_);
         window_.set("hidden", val(true));
-        pageForms().call<val>("mountPoint").call<void>("appendChild", window_);
+        const val mount = pageForms().call<val>("mountPoint");
+        const std::string prerendered = std::string(":scope > [") + prerenderedMark + "]";
+        if (mount.call<val>("querySelector", val(prerendered)).isNull())
+            mount.call<void>("appendChild", window_);
+        else
+            waitingForName_ = true;
     }
     ~WebWindow() override { window_.call<void>("remove"); }
 
     void setName(const std::string& name) override
     {
+        if (waitingForName_) {
+            waitingForName_ = false;
+            val existing = prerenderedElement(name);
+            if (existing.isNull()) {
+                pageForms().call<val>("mountPoint").call<void>("appendChild", window_);
+            } else {
+                window_ = existing;
+                caption_ = existing.call<val>("querySelector", val(".alakzat-caption"));
+                client_ = existing.call<val>("querySelector", val(".alakzat-client"));
+            }
+        }
         window_.set("id", val(name));
         caption_.set("id", val(name + "-caption"));
     }
@@ -404,6 +497,9 @@ public:
         if (shown_)
             return;
         shown_ = true;
+        // Taken over: the window answers from now on.
+        window_.call<void>("removeAttribute", val(prerenderedMark));
+        window_.call<void>("removeAttribute", val("inert"));
         pageForms().call<void>("fitLabels", client_);
         if (firstFocus)
             pageForms().call<void>("focusAtStart", dynamic_cast<WebElementHolder&>(*firstFocus).namedElement());
@@ -417,6 +513,7 @@ private:
     val caption_;
     val client_;
     bool shown_ = false;
+    bool waitingForName_ = false; // a prerendered window is in the page
 };
 
 } // namespace

@@ -10,7 +10,8 @@ Module['alakzatForms'] = (function () {
   // Kinds of input the C++ side is told of; see WebPeers.cpp.
   const PICKED = 0, EDITED = 1, CLICKED = 2;
 
-  // The program's name, from the script that loads it: "alakzat-poli.js".
+  // The program's name, from the script that loads it: "alakzat-poli.js",
+  // or "alakzat-poli.1a2b3c4d5e.js" with the hash of its content.
   const scriptUrl = typeof document !== 'undefined' && document.currentScript ? document.currentScript.src : '';
 
   // Set while a message box is open: the wasm waits inside a handler then,
@@ -45,7 +46,7 @@ Module['alakzatForms'] = (function () {
 
   function programName() {
     const file = scriptUrl.split(/[?#]/)[0].split('/').pop();
-    const name = file.replace(/\.[^.]*$/, '');
+    const name = file.replace(/(\.[0-9a-f]{10})?\.[^.]*$/, '');
     return name || 'alakzat';
   }
 
@@ -312,6 +313,6 @@ Module['alakzatForms'] = (function () {
     'focusAtStart': focusAtStart, 'mountPoint': mountPoint, 'retag': retag,
     'wireButton': wireButton, 'wireComboBox': wireComboBox, 'markOption': markOption,
     'openMessageBox': openMessageBox, 'whenMessageBoxClosed': whenMessageBoxClosed,
-    'isMessageBoxOpen': () => openBox !== null, 'runningEvents': () => running,
+    'isMessageBoxOpen': () => openBox !== null,
   };
 })();

@@ -86,7 +86,7 @@ class Page:
         browser.open(f"{program}.html")
         self.name = f"{program} at {width}x{height}{' touch' if touch else ''}"
         check(wait_until(lambda: self.driver.execute_script(
-            "const f = document.getElementById('Form1'); return !!f && !f.hidden;")), f"{self.name}: no window")
+            "const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;")), f"{self.name}: no window")
 
     def cdp(self, command, arguments):
         return self.driver.execute_cdp_cmd(command, arguments)

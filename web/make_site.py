@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""Puts the browser build's static site together, after both programs are built.
+
+  make_site.py --pages DIR --site DIR --version X.Y.Z --icon SVG
+               --worker TEMPLATE --register JS --prerender JS  PROGRAM_DIR...
+
+--pages holds the pages as configured (each program's page, the index),
+with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
+.wasm. Into --site, made anew:
+- each program's page with its window as first drawn (prerender.js runs the
+  built program under Node), its placing rules inline and hashed into the
+  page's policy, the .wasm preloaded beside the .js, its manifest and theme;
+- the .js and .wasm under names holding a hash of their content
+  (alakzat-poli.1a2b3c4d.js), which may be cached for good; pages, the
+  manifests, the icons and the service worker keep their names;
+- the service worker registered from each program's .js;
+- the icons drawn from the SVG (192 and 512 px, a maskable one), a web app
+  manifest per program, and the service worker (sw.js) with the list of the
+  site's files and a cache name of the version and a hash of them all;
+- beside every text file and the .wasm, its .br and .gz.
+The same inputs give the same bytes.
+"""
+
+import argparse
+import base64
+import gzip
+import hashlib
+import html
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+THEME = "#2b579a"        # the window's caption bar
+BACKGROUND = "#dfe3e8"   # the page behind the window
+DISPLAY_NAMES = {
+    "alakzat-poli": "Alakzat (virtuális metódus)",
+    "alakzat-tipus": "Alakzat (típusvizsgálat)",
+}
+COMPRESSED = (".html", ".js", ".css", ".svg", ".webmanifest", ".json", ".wasm")
+
+
+def short_hash(data):
+    return hashlib.sha256(data).hexdigest()[:10]
+
+
+def csp_hash(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+
+
+def write(path, data):
+    with open(path, "wb") as file:
+        file.write(data if isinstance(data, bytes) else data.encode())
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def prerender(node_script, program_js, program_wasm):
+    result = subprocess.run(["node", node_script, program_js, program_wasm], check=True,
+                            stdout=subprocess.PIPE, env={**os.environ, "LC_ALL": "C"})
+    return json.loads(result.stdout)
+
+
+def add_to_policy(page, directive, source):
+    """The page's policy with one more source for a directive."""
+    def extend(match):
+        policy = match.group(2)
+        parts = [p.strip() for p in policy.split(";")]
+        for i, part in enumerate(parts):
+            if part.split(" ")[0] == directive:
+                parts[i] = part + " " + source
+                break
+        else:
+            raise SystemExit(f"make_site: the page's policy has no {directive}")
+        return match.group(1) + "; ".join(parts) + match.group(3)
+    page, count = re.subn(r'(<meta http-equiv="Content-Security-Policy" content=")([^"]*)(")', extend, page)
+    if count != 1:
+        raise SystemExit("make_site: a program's page has no policy")
+    return page
+
+
+def program_page(page, program, window, script, wasm):
+    """The configured page with the window in it and the site's links."""
+    css = window["css"]
+    head = (f'<style id="alakzat-window-style">{css}</style>\n'
+            f'<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>\n'
+            f'<link rel="manifest" href="{program}.webmanifest">\n'
+            f'<meta name="theme-color" content="{THEME}">\n'
+            f'<link rel="apple-touch-icon" href="icon-192.png">\n')
+    if "</head>" not in page or "</main>" not in page:
+        raise SystemExit(f"make_site: {program}'s page has no head or no main element")
+    page = page.replace("</head>", head + "</head>", 1)
+    # The window right inside the mount point, where the backend looks.
+    page = page.replace("</main>", window["html"] + "\n</main>", 1)
+    page = add_to_policy(page, "style-src", csp_hash(css))
+    old_script = f'<script src="{program}.js"></script>'
+    if old_script not in page:
+        raise SystemExit(f"make_site: {program}'s page does not load {program}.js")
+    return page.replace(old_script, f'<script src="{script}"></script>')
+
+
+def draw_icons(svg, site):
+    """The manifest's icons: the drawing at 192 and 512 px, and a maskable
+    one, the drawing inside the middle 70 % on the theme's background so that
+    any mask's shape leaves it whole."""
+    for size in (192, 512):
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
+                        os.path.join(site, f"icon-{size}.png"), svg], check=True)
+    inner = read(svg).decode()
+    inner = re.sub(r"<\?xml[^>]*\?>", "", inner)
+    opening = re.search(r"<svg\b[^>]*>", inner)
+    placed = re.sub(r'\s(?:x|y|width|height)="[^"]*"', "", opening.group(0))
+    placed = placed.replace("<svg", '<svg x="77" y="77" width="358" height="358"', 1)
+    inner = inner[:opening.start()] + placed + inner[opening.end():]
+    maskable = (f'<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
+                f'<rect width="512" height="512" fill="{BACKGROUND}"/>{inner}</svg>')
+    subprocess.run(["rsvg-convert", "-w", "512", "-h", "512", "-o", os.path.join(site, "icon-maskable-512.png")],
+                   input=maskable.encode(), check=True)
+    return ["icon-192.png", "icon-512.png", "icon-maskable-512.png"]
+
+
+def manifest(program):
+    return json.dumps({
+        "id": f"{program}.html",
+        "name": DISPLAY_NAMES[program],
+        "short_name": program,
+        "description": DISPLAY_NAMES[program],
+        "lang": "hu",
+        "dir": "ltr",
+        "start_url": f"{program}.html",
+        "scope": "./",
+        "display": "standalone",
+        "theme_color": THEME,
+        "background_color": BACKGROUND,
+        "icons": [
+            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
+        ],
+    }, ensure_ascii=False, indent=2) + "\n"
+
+
+def compress(site, name):
+    data = read(os.path.join(site, name))
+    with open(os.path.join(site, name + ".gz"), "wb") as file:
+        # No name and no time in the header: the same bytes every build.
+        with gzip.GzipFile(filename="", mode="wb", fileobj=file, compresslevel=9, mtime=0) as packed:
+            packed.write(data)
+    packed = subprocess.run(["brotli", "-c", "-q", "11", "-w", "24"], input=data, check=True,
+                            stdout=subprocess.PIPE).stdout
+    write(os.path.join(site, name + ".br"), packed)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--pages", required=True)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--icon", required=True)
+    parser.add_argument("--worker", required=True)
+    parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
+    parser.add_argument("--prerender", required=True)
+    parser.add_argument("programs", nargs="+")
+    args = parser.parse_args()
+
+    site = args.site
+    shutil.rmtree(site, ignore_errors=True)
+    os.makedirs(site)
+    files = []  # what the service worker keeps, pages first
+
+    for folder in args.programs:
+        program = os.path.basename(os.path.normpath(folder))
+        js_file, wasm_file = (os.path.join(folder, program + suffix) for suffix in (".js", ".wasm"))
+        window = prerender(args.prerender, js_file, wasm_file)
+        wasm = read(wasm_file)
+        wasm_name = f"{program}.{short_hash(wasm)}.wasm"
+        script = read(js_file).decode()
+        if script.count(f'"{program}.wasm"') != 1:
+            raise SystemExit(f"make_site: {program}.js does not name {program}.wasm once")
+        script = script.replace(f'"{program}.wasm"', f'"{wasm_name}"').encode() + b"\n" + read(args.register)
+        script_name = f"{program}.{short_hash(script)}.js"
+        write(os.path.join(site, wasm_name), wasm)
+        write(os.path.join(site, script_name), script)
+        page = read(os.path.join(args.pages, program + ".html")).decode()
+        write(os.path.join(site, program + ".html"), program_page(page, program, window, script_name, wasm_name))
+        write(os.path.join(site, program + ".webmanifest"), manifest(program))
+        files += [program + ".html", script_name, wasm_name, program + ".webmanifest"]
+
+    shutil.copyfile(os.path.join(args.pages, "index.html"), os.path.join(site, "index.html"))
+    shutil.copyfile(args.icon, os.path.join(site, "alakzat.svg"))
+    files = ["index.html"] + files + ["alakzat.svg"] + draw_icons(args.icon, site)
+
+    # One cache per version of the site: the project's version and a hash of
+    # every file it holds, so that any change makes a new cache.
+    everything = hashlib.sha256()
+    for name in files:
+        everything.update(name.encode() + b"\0" + read(os.path.join(site, name)) + b"\0")
+    cache = f"alakzat-{args.version}-{everything.hexdigest()[:12]}"
+    worker = read(args.worker).decode()
+    worker = worker.replace("@CACHE@", json.dumps(cache)).replace("@FILES@", json.dumps(files))
+    write(os.path.join(site, "sw.js"), worker)
+
+    for name in sorted(os.listdir(site)):
+        if name.endswith(COMPRESSED):
+            compress(site, name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
