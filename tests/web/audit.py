@@ -83,6 +83,14 @@ def axe_program(session, program, scheme):
                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
     session.open(f"{program}.html")
     check(window_shown(driver), f"{program}: no window")
+    if scheme == "dark":
+        # axe's contrast holds for a light window too: the window must be dark.
+        colours = driver.execute_script(
+            "const s = getComputedStyle(document.getElementById('Form1'));"
+            "const channels = c => c.match(/[\\d.]+/g).slice(0, 3).map(Number);"
+            "return [channels(s.backgroundColor), channels(s.color)];")
+        check(max(colours[0]) < 80 and min(colours[1]) > 180,
+              f"{program}: in a dark theme the window is {colours[0]} with text {colours[1]}")
     run_axe(session, f"{program} ({scheme}) at start")
     driver.execute_script(
         "const b = document.getElementById('ComboBox1'); b.focus();"
