@@ -84,42 +84,9 @@ def add_to_policy(page, directive, source):
     return page
 
 
-def reflow_before_the_program(page, window_css):
-    """The forms stylesheet's one-column rules for the prerendered window,
-    under the media query the DOM backend sets its class by (forms.js,
-    watchReflow), so that a phone draws the column from the start and
-    nothing moves when the program takes over."""
-    width = re.search(r"#Form1\{width:(\d+)px", window_css)
-    forms = re.search(r'<style id="alakzat-forms-style">(.*?)</style>', page, re.S)
-    if not width or not forms:
-        return ""
-    rules = []
-    text = re.sub(r"/\*.*?\*/", "", forms.group(1), flags=re.S)
-    # The top level's plain rules; the @media blocks are left as they are.
-    depth, start = 0, 0
-    for at, char in enumerate(text):
-        if char == "{":
-            depth += 1
-        elif char == "}":
-            depth -= 1
-            if depth == 0:
-                rule, start = text[start:at + 1].strip(), at + 1
-                selectors, body = rule.split("{", 1)
-                if selectors.lstrip().startswith("@") or "alakzat-reflow" not in selectors:
-                    continue
-                kept = [s.strip().replace(".alakzat-reflow", "[data-alakzat-prerendered]")
-                        for s in selectors.split(",") if "alakzat-box" not in s]
-                if kept:
-                    rules.append(", ".join(kept) + " {" + " ".join(body.split()))
-    if not rules:
-        return ""
-    query = f"(max-width: {int(width.group(1)) + 16 - 0.02:g}px), (pointer: coarse)"
-    return f"\n@media {query} {{\n" + "\n".join(rules) + "\n}"
-
-
 def program_page(page, program, window, script, wasm):
     """The configured page with the window in it and the site's links."""
-    css = window["css"] + reflow_before_the_program(page, window["css"])
+    css = window["css"]
     head = (f'<style id="alakzat-window-style">{css}</style>\n'
             f'<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>\n'
             f'<link rel="manifest" href="{program}.webmanifest">\n'

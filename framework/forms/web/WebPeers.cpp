@@ -89,8 +89,9 @@ void placeElement(val& element, const Bounds& b)
     style.set("width", val(std::to_string(b.width) + "px"));
     style.set("height", val(std::to_string(b.height) + "px"));
     // Where the window reflows into one column, its controls come in the
-    // order of their places: by row, then from the left.
-    style.set("order", val(std::to_string(b.top * 10000 + b.left)));
+    // order of their places: by row, then from the left. Kept under a
+    // million, which browsers write out exactly.
+    style.set("order", val(std::to_string(b.top * 1000 + std::clamp(b.left, 0, 999))));
 }
 
 val containerOf(ContainerPeer& parent) { return dynamic_cast<WebContainer&>(parent).containerElement(); }

@@ -109,7 +109,7 @@ Module['alakzatForms'] = (function () {
   function focusAtStart(element) {
     let framed = true;
     try { framed = window.self !== window.top; } catch (error) { /* another origin's frame */ }
-    if (!framed || document.hasFocus()) element.focus({preventScroll: framed});
+    if (!framed || document.hasFocus()) element.focus({'preventScroll': framed});
   }
 
   // Puts the elements, children of the parent, last in it in this order,
