@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # make bench: the programs' start-up against the toolkit's floor on a virtual
 # X server of its own, then the work behind a click and the conversions, then
-# the browser build's page weight and first drawing in headless Chromium.
+# the browser build's page weight and first drawing in headless Chromium,
+# and its pages under Lighthouse.
 # Builds in Release in build/bench; BENCH_RUNS start-ups of each program,
 # BENCH_WEB_RUNS loads of each page.
 set -euo pipefail
@@ -51,6 +52,10 @@ if ! { cmake --preset web && cmake --build --preset web; } >"$work/web-build.log
   exit 1
 fi
 bench/web/first_drawing.py build/web/site "${BENCH_WEB_RUNS:-21}"
+# The same pages from outside: Lighthouse, mobile and desktop, against each
+# page's floor, through make serve's server.
+echo
+bench/web/lighthouse.py build/web/site "${BENCH_LIGHTHOUSE_RUNS:-3}"
 
 # The Windows programs under Wine against the same window written directly
 # in Win32.

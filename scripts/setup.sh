@@ -8,7 +8,7 @@
 set -euo pipefail
 
 packages=()
-npm_tests=
+npm_packages=
 
 # A new group is one more case here: its packages, and `add_group run` first
 # when it builds or runs the programs. Add it to `test` if make test needs it.
@@ -31,14 +31,15 @@ add_group() {
       packages+=(dpkg-dev file lintian) ;;
     web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
           # sources to build for it; headless Chromium driven through WebDriver for its tests,
-          # Firefox ESR (through WebDriver BiDi, by tests/package.json's puppeteer-core) and
-          # WebKitGTK's WebDriver with its MiniBrowser on a virtual display; npm for the audits
+          # Firefox ESR (through WebDriver BiDi over wsproto's WebSocket) and WebKitGTK's
+          # WebDriver with its MiniBrowser on a virtual display; npm for the closure compiler
+          # and the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
-      packages+=(chromium chromium-driver python3-selenium fonts-liberation2)
+      packages+=(chromium chromium-driver python3-selenium python3-wsproto fonts-liberation2)
       packages+=(brotli librsvg2-bin)  # the site's precompressed files; its icons drawn from the SVG
       packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
       command -v npm >/dev/null || packages+=(npm)
-      npm_tests=1 ;;
+      npm_packages=1 ;;
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
@@ -97,18 +98,20 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
   as_root locale-gen >/dev/null
 fi
 
-# The npm packages, as each lock pins them, into node_modules beside it:
-# web/ has the closure compiler the browser build minifies with, tests/ the
-# browser tests' packages (Lighthouse, axe-core, puppeteer-core); again only
-# when a lock changed. The locks name exact versions where a package asks for
-# "latest" (see the overrides), which an older npm could not read.
-if [[ -n "$npm_tests" ]]; then
-  for folder in web tests; do
-    npm_dir=$(cd "$(dirname "$0")/../$folder" && pwd)
-    if ! cmp -s "$npm_dir/package-lock.json" "$npm_dir/node_modules/.installed-lock.json"; then
-      echo "setup: installing the npm packages of $folder/package-lock.json"
-      (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
-      cp "$npm_dir/package-lock.json" "$npm_dir/node_modules/.installed-lock.json"
+# The npm packages of the browser build (web/package-lock.json: the closure
+# compiler) and of its tests (tests/package-lock.json: Lighthouse and
+# axe-core), each into node_modules beside its lock, as the lock pins
+# them; again only when the lock changed. A lock names exact versions where
+# a package asks for "latest" (see the overrides), which an older npm could
+# not read.
+if [[ -n "$npm_packages" ]]; then
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  for dir in "$root/web" "$root/tests"; do
+    [[ -f "$dir/package-lock.json" ]] || continue
+    if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
+      echo "setup: installing the npm packages of ${dir#"$root"/}/package-lock.json"
+      (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+      cp "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"
     fi
   done
 fi

@@ -250,11 +250,16 @@ class Document {
 }
 
 const document = new Document();
+// What the backend asked matchMedia: the query under which its window reflows.
+const mediaQueries = [];
 const page = {
   document,
   navigator: {language: 'hu-HU', languages: ['hu-HU'], userAgent: 'prerender'},
   location: {href: document.currentScript.src, protocol: 'http:', host: 'localhost', pathname: '/'},
-  matchMedia: query => ({media: query, matches: false, addEventListener() {}, removeEventListener() {}}),
+  matchMedia: query => {
+    mediaQueries.push(query);
+    return {media: query, matches: false, addEventListener() {}, removeEventListener() {}};
+  },
   addEventListener() {},
   removeEventListener() {},
   setTimeout, clearTimeout, queueMicrotask, console, performance, TextDecoder, TextEncoder, WebAssembly,
@@ -313,6 +318,15 @@ const started = Date.now();
   const rules = [];
   const root = document.documentElement.style.entries();
   if (root.length) rules.push(`:root{${root.map(([k, v]) => `${k}:${v}`).join(';')}}`);
+  // The reflowing rules of forms.css (between its markers), for the
+  // prerendered window under the backend's own query: a phone draws the
+  // column before the program is ready to set its class.
+  const formsStyle = page.Module['alakzatFormsStyle'] || '';
+  const reflow = /\/\* reflow-begin \*\/([\s\S]*?)\/\* reflow-end \*\//.exec(formsStyle);
+  if (reflow && mediaQueries.length)
+    rules.push(`@media ${mediaQueries[mediaQueries.length - 1]}{` +
+               reflow[1].replace(/\/\*[\s\S]*?\*\//g, '').replace(/\.alakzat-reflow\b/g, '[data-alakzat-prerendered]')
+                 .replace(/\s+/g, ' ').trim() + '}');
   let html = '';
   for (const window of windows) {
     window.setAttribute('data-alakzat-prerendered', '');

@@ -19,7 +19,7 @@ warmed-up WebAssembly engine is reused. Loads of the pages are interleaved,
 and the ratios are of medians from the same run.
 """
 
-import gzip
+import re
 import os
 import statistics
 import sys
@@ -83,19 +83,23 @@ def main():
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor.html"), "rb") as floor:
         floor_page = floor.read()
 
-    built = [p for p in PROGRAMS if os.path.exists(os.path.join(site, p + ".wasm"))]
+    # The site's .js and .wasm carry a hash of their content in their names.
+    files = {}
+    for name in os.listdir(site):
+        match = re.fullmatch(r"(.+)\.[0-9a-f]{10}(\.js|\.wasm)", name)
+        if match:
+            files[match.group(1) + match.group(2)] = os.path.join(site, name)
+    built = [p for p in PROGRAMS if p + ".wasm" in files]
     for program in PROGRAMS:
         if program not in built:
             print(f"{program}: not in {site} yet (no .wasm): measuring the floor alone")
 
-    print("Page weight: what a first visit downloads besides the page itself (gzip -9 in brackets)")
+    print("Page weight: what a first visit downloads besides the page itself (the .br as served in brackets)")
     print(f"{'program':<14} {'.wasm KiB':>16} {'.js KiB':>14} {'together KiB':>18}")
     for program in built:
         sizes = []
         for suffix in (".wasm", ".js"):
-            with open(os.path.join(site, program + suffix), "rb") as file:
-                data = file.read()
-            sizes.append((len(data), len(gzip.compress(data, 9))))
+            sizes.append((os.path.getsize(files[program + suffix]), os.path.getsize(files[program + suffix] + ".br")))
         together = (sum(s[0] for s in sizes), sum(s[1] for s in sizes))
         print(f"{program:<14} " + " ".join(f"{kib(raw):8.1f} ({kib(packed):5.1f})" for raw, packed in sizes)
               + f"  {kib(together[0]):9.1f} ({kib(together[1]):5.1f})")

@@ -123,19 +123,25 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
 
-    def __init__(self, *args, pages, **kwargs):
+    def __init__(self, *args, pages, errors=None, **kwargs):
         self.pages = pages
+        self.errors = errors if errors is not None else []
         super().__init__(*args, **kwargs)
 
     def do_GET(self):
         page = self.pages.get(urllib.parse.urlsplit(self.path).path)
         if page is None:
             return super().do_GET()
+        content_type, page = page if isinstance(page, tuple) else ("text/html; charset=utf-8", page)
         self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(page)))
         self.end_headers()
         self.wfile.write(page)
+
+    def send_error(self, code, *args, **kwargs):
+        self.errors.append(f"{code} for {self.path}")
+        super().send_error(code, *args, **kwargs)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
@@ -145,8 +151,25 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+@contextlib.contextmanager
+def served(folder, pages=None, errors=None):
+    """The folder on 127.0.0.1 at a free port, as browser_run serves it; yields its origin.
+    PAGES maps a path to the bytes of a page, or to (content type, bytes);
+    ERRORS, a list, gets each request answered with an error."""
+    handler = functools.partial(_Handler, directory=os.path.abspath(folder), pages=pages or {}, errors=errors)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 class BrowserSession:
     """A served folder and a headless Chromium; see the module's text."""
+
+    engine = "chromium"
 
     def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None, handler=None):
         self.folder = os.path.abspath(folder)

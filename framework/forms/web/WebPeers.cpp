@@ -72,6 +72,15 @@ val createElement(const char* tag, const char* className = nullptr)
     return element;
 }
 
+// A text or value written only when it changes: the same text written
+// again is a new text node, which the browser paints anew, and a window
+// taken over from the page would be drawn a second time.
+void writeIfChanged(val& element, const char* property, const std::string& text)
+{
+    if (element[property].as<std::string>() != text)
+        element.set(property, val(text));
+}
+
 void placeElement(val& element, const Bounds& b)
 {
     val style = element["style"];
@@ -80,8 +89,9 @@ void placeElement(val& element, const Bounds& b)
     style.set("width", val(std::to_string(b.width) + "px"));
     style.set("height", val(std::to_string(b.height) + "px"));
     // Where the window reflows into one column, its controls come in the
-    // order of their places: by row, then from the left.
-    style.set("order", val(std::to_string(b.top * 10000 + b.left)));
+    // order of their places: by row, then from the left. Kept under a
+    // million, which browsers write out exactly.
+    style.set("order", val(std::to_string(b.top * 1000 + std::clamp(b.left, 0, 999))));
 }
 
 val containerOf(ContainerPeer& parent) { return dynamic_cast<WebContainer&>(parent).containerElement(); }
@@ -166,12 +176,18 @@ protected:
         wire();
     }
     // The prerendered element in place of the ones made, named; a peer
-    // with more elements finds them around it.
+    // with more elements finds them around it. The place given before the
+    // name goes along, through the CSSOM as a page's policy requires.
     virtual void takeOver(val existing)
     {
-        outer_.call<void>("remove");
-        outer_ = existing;
+        moveOuterTo(existing);
         named_ = std::move(existing);
+    }
+    void moveOuterTo(val outer)
+    {
+        outer["style"].set("cssText", outer_["style"]["cssText"]);
+        outer_.call<void>("remove");
+        outer_ = std::move(outer);
     }
     // Connects the page's input to the elements, once they are in place.
     virtual void wire() {}
@@ -208,7 +224,7 @@ public:
         attach(std::move(parent));
     }
 
-    void setCaption(const std::string& caption) override { outer_.set("textContent", val(caption)); }
+    void setCaption(const std::string& caption) override { writeIfChanged(outer_, "textContent", caption); }
     void setWordWrap(bool wrap) override { outer_["classList"].call<void>("toggle", val("alakzat-wrap"), val(wrap)); }
     void fitToCaption() override
     {
@@ -244,7 +260,7 @@ public:
         attach(std::move(parent));
     }
 
-    void setText(const std::string& text) override { named_.set("value", val(text)); }
+    void setText(const std::string& text) override { writeIfChanged(named_, "value", text); }
     std::string text() const override { return named_["value"].as<std::string>(); }
 };
 
@@ -307,7 +323,7 @@ public:
         renameOptions();
     }
     void select(int index) override { pageForms().call<void>("markOption", named_, listbox_, val(index), val(true)); }
-    void setText(const std::string& text) override { named_.set("value", val(text)); }
+    void setText(const std::string& text) override { writeIfChanged(named_, "value", text); }
     std::string text() const override { return named_["value"].as<std::string>(); }
     void highlight(int index) override
     {
@@ -317,8 +333,7 @@ public:
 private:
     void takeOver(val existing) override
     {
-        outer_.call<void>("remove");
-        outer_ = existing["parentElement"];
+        moveOuterTo(existing["parentElement"]);
         arrow_ = outer_.call<val>("querySelector", val("button"));
         listbox_ = outer_.call<val>("querySelector", val("[role=listbox]"));
         named_ = std::move(existing);
@@ -352,7 +367,7 @@ public:
         attach(std::move(parent));
     }
 
-    void setCaption(const std::string& caption) override { outer_.set("textContent", val(caption)); }
+    void setCaption(const std::string& caption) override { writeIfChanged(outer_, "textContent", caption); }
 
 private:
     void wire() override { pageForms().call<void>("wireButton", outer_, val(reportedAs_)); }
@@ -375,7 +390,7 @@ public:
         attach(std::move(parent));
     }
 
-    void setCaption(const std::string& caption) override { legend_.set("textContent", val(caption)); }
+    void setCaption(const std::string& caption) override { writeIfChanged(legend_, "textContent", caption); }
     val containerElement() const override { return outer_; }
 
 private:
@@ -441,7 +456,7 @@ public:
     // windows of both programs, each with the same caption.
     void setCaption(const std::string& caption) override
     {
-        caption_.set("textContent", val(caption));
+        writeIfChanged(caption_, "textContent", caption);
         window_.call<void>("setAttribute", val("aria-label"), val(caption + " \u2013 " + programName()));
     }
     void setBounds(const Bounds& b) override
@@ -477,19 +492,31 @@ public:
     {
         // Tab walks the page in document order: each control, and each
         // group holding one, moves behind its siblings in the tab order's
-        // turn. Placed absolutely, nothing moves on the screen.
+        // turn. Placed absolutely, nothing moves on the screen. A parent
+        // whose children stand so already (a window taken over from the
+        // page) is left alone: a moved element is drawn anew.
         val moved = val::array();
+        val parents = val::array();
+        val turns = val::array(); // per parent, its children in their turn
         for (ControlPeer* peer : order) {
             val element = dynamic_cast<WebElementHolder&>(*peer).outerElement();
             while (!element.isNull() && !element.strictlyEquals(client_)) {
                 val parent = element["parentNode"];
                 if (!moved.call<bool>("includes", element)) {
-                    parent.call<void>("appendChild", element);
                     moved.call<void>("push", element);
+                    int at = parents.call<int>("indexOf", parent);
+                    if (at < 0) {
+                        at = parents["length"].as<int>();
+                        parents.call<void>("push", parent);
+                        turns.call<void>("push", val::array());
+                    }
+                    turns[at].call<void>("push", element);
                 }
                 element = parent;
             }
         }
+        for (int i = 0; i < parents["length"].as<int>(); ++i)
+            pageForms().call<void>("putLast", parents[i], turns[i]);
     }
     void show(ControlPeer* firstFocus) override
     {

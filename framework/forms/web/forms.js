@@ -109,7 +109,16 @@ Module['alakzatForms'] = (function () {
   function focusAtStart(element) {
     let framed = true;
     try { framed = window.self !== window.top; } catch (error) { /* another origin's frame */ }
-    if (!framed || document.hasFocus()) element.focus({preventScroll: framed});
+    if (!framed || document.hasFocus()) element.focus({'preventScroll': framed});
+  }
+
+  // Puts the elements, children of the parent, last in it in this order,
+  // unless they stand so already.
+  function putLast(parent, elements) {
+    const children = Array.from(parent.children);
+    const tail = children.slice(children.length - elements.length);
+    if (tail.length === elements.length && tail.every((child, i) => child === elements[i])) return;
+    for (const element of elements) parent.appendChild(element);
   }
 
   function mountPoint() {
@@ -231,7 +240,8 @@ Module['alakzatForms'] = (function () {
   function markOption(input, listbox, index, showText) {
     const all = Array.from(listbox.children);
     all.forEach((option, i) => option.setAttribute('aria-selected', i === index ? 'true' : 'false'));
-    if (showText) input.value = index >= 0 && index < all.length ? all[index].textContent : '';
+    const text = index >= 0 && index < all.length ? all[index].textContent : '';
+    if (showText && input.value !== text) input.value = text;
   }
 
   // A modal box over the page: caption, text, OK. The focus stays inside
@@ -310,7 +320,7 @@ Module['alakzatForms'] = (function () {
   // compiler renames every property it is not shown as a string.
   return {
     'programName': programName, 'installStyle': installStyle, 'watchReflow': watchReflow, 'fitLabels': fitLabels,
-    'focusAtStart': focusAtStart, 'mountPoint': mountPoint, 'retag': retag,
+    'focusAtStart': focusAtStart, 'mountPoint': mountPoint, 'retag': retag, 'putLast': putLast,
     'wireButton': wireButton, 'wireComboBox': wireComboBox, 'markOption': markOption,
     'openMessageBox': openMessageBox, 'whenMessageBoxClosed': whenMessageBoxClosed,
     'isMessageBoxOpen': () => openBox !== null,

@@ -139,6 +139,43 @@ TEST_F(Form1Page, ResultIsALiveRegionShowingTextAsText)
     EXPECT_EQ(result["children"]["length"].as<int>(), 0);
 }
 
+// Every text the program gives the page is text, never markup: a caption
+// holding a tag and an entity shows both as typed.
+TEST_F(Form1Page, CaptionsAreTextNotMarkup)
+{
+    const std::string markup = "<b>x</b> &amp; <img src=x onerror=alert(1)>";
+    Form1->Caption = markup;
+    Form1->Label1->Caption = markup;
+    Form1->Button1->Caption = markup;
+    Form1->GroupBox1->Caption = markup;
+    Form1->ComboBox1->Items = std::vector<std::string>{"Kör", markup};
+    Form1->Edit1->Text = markup;
+    const struct {
+        const char* what;
+        val element;
+    } shown[] = {
+        {"the window's caption", byId("Form1-caption")},
+        {"a label", byId("Label1")},
+        {"a button", byId("Button1")},
+        {"a group's legend", byId("GroupBox1").call<val>("querySelector", val("legend"))},
+        {"a combo box's item", byId("ComboBox1-list").call<val>("querySelector", val("[role=option]:last-child"))},
+    };
+    for (const auto& [what, element] : shown) {
+        ASSERT_FALSE(element.isNull()) << what;
+        EXPECT_EQ(text(element), markup) << what;
+        EXPECT_EQ(element["children"]["length"].as<int>(), 0) << what;
+    }
+    EXPECT_EQ(byId("Edit1")["value"].as<std::string>(), markup);
+    EXPECT_EQ(document().call<val>("querySelectorAll", val("img"))["length"].as<int>(), 0);
+
+    val forms = val::module_property("alakzatForms");
+    forms.call<void>("openMessageBox", val(markup), val(markup), true);
+    EXPECT_EQ(text(byId("alakzat-message-box-caption")), markup);
+    EXPECT_EQ(text(byId("alakzat-message-box-text")), markup);
+    EXPECT_EQ(byId("alakzat-message-box-text")["children"]["length"].as<int>(), 0);
+    key("Escape");
+}
+
 TEST_F(Form1Page, MessageBoxHoldsTheFocusUntilClosedAndGivesItBack)
 {
     for (const char* closingKey : {"Enter", "Escape"}) {

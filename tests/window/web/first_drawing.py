@@ -8,7 +8,8 @@ and the program takes those very elements over when it is ready:
   alone; a click and keys before the program is ready do nothing (the
   window is inert): no text appears, the focus stays out of it;
 - once the program is ready, the same elements are the controls (not new
-  ones), at the same places, one window, the kind selector focused, the
+  ones, no text written again, nothing moved), at the same places (in the definition's layout and in the one
+  column of a narrow window), one window, the kind selector focused, the
   fields empty, and recording and listing work.
 
   first_drawing.py SITE_FOLDER
@@ -87,13 +88,20 @@ def static_page(site, program):
           f"{program}: the page holds an inline script")
 
 
-def early_input_and_take_over(site, program):
+def early_input_and_take_over(site, program, size):
+    program_at = program
+    program = f"{program} at {size[0]}x{size[1]}" + (" touch" if size[0] < 520 else "")
     release = threading.Event()
     with BrowserSession(site, lang="hu-HU", window_size=(520, 680), handler=held_back_handler(site, release)) as s:
         driver = s.driver
+        phone = size[0] < 520
+        if phone:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": True})
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         driver.set_page_load_timeout(60)
         # The load waits for the .wasm: open the page without waiting for it.
-        driver.execute_script("window.location.href = arguments[0];", s.url(f"{program}.html"))
+        driver.execute_script("window.location.href = arguments[0];", s.url(f"{program_at}.html"))
         check(wait_until(lambda: driver.execute_script(
             "const f = document.getElementById('Form1'); return !!f && f.inert && !f.hidden;")),
             f"{program}: no window before the program is ready")
@@ -113,10 +121,19 @@ def early_input_and_take_over(site, program):
             "return !document.getElementById('Form1').contains(document.activeElement);"),
             f"{program}: the focus went into the window before the program was ready")
 
+        # What the program changes in the window's tree as it takes over:
+        # a text written again or an element moved is drawn anew.
+        driver.execute_script("""
+          window.takeOverChanges = [];
+          new MutationObserver(records => {
+            for (const r of records) window.takeOverChanges.push(r.type + ' ' + (r.target.id || r.target.nodeName));
+          }).observe(document.getElementById('Form1'), {childList: true, characterData: true, subtree: true});""")
         release.set()
         check(wait_until(lambda: driver.execute_script("return !document.getElementById('Form1').inert;")),
               f"{program}: the program did not take the window over")
         after = driver.execute_script(PLACES, CONTROLS)
+        changes = driver.execute_script("return window.takeOverChanges;")
+        check(changes == [], f"{program}: taking over, the program rewrote or moved parts of the window: {changes}")
         check(before == after, f"{program}: the controls moved when the program took over: {before} -> {after}")
         check(driver.execute_script(
             "return arguments[0].every(id => document.getElementById(id).dataset.seen === 'before');", CONTROLS),
@@ -149,7 +166,9 @@ def main():
     site = os.path.abspath(sys.argv[1])
     for program in ("alakzat-poli", "alakzat-tipus"):
         static_page(site, program)
-        early_input_and_take_over(site, program)
+        # The definition's layout, and the one column of a narrow window.
+        for size in ((520, 680), (360, 740)):
+            early_input_and_take_over(site, program, size)
     if failures:
         print(f"first drawing: {len(failures)} failed checks")
         return 1

@@ -1,10 +1,16 @@
 #!/usr/bin/python3
-"""Each program's page in headless Chromium, worked by real key and mouse
-input through WebDriver: records and lists a circle and a square, reads the
-result and the accessible names and roles back as the browser computes them,
-answers a bad length in a message box, and finds no error in the console.
+"""Each program's page in three engines, worked by real key and mouse input
+through WebDriver: headless Chromium (chromedriver), Firefox ESR (WebDriver
+BiDi) and WebKitGTK (WebKitWebDriver's MiniBrowser on a virtual display);
+see tests/web/engines.py. It records and lists a circle and a square, reads
+the result and the accessible names and roles back as the browser computes
+them, answers a bad length and a bad slot in message boxes, and finds no
+error in the console.
 
-  real_browser.py SITE_FOLDER [--screenshots FOLDER]
+  real_browser.py SITE_FOLDER [--engines chromium,firefox,webkit] [--screenshots FOLDER]
+
+The slot with a line break comes through the clipboard in Chromium, whose
+driver grants the clipboard; the others type the text it becomes.
 
 With --screenshots, each page's picture after the session at 100 % and at
 200 % zoom, <program>-browser.png and <program>-browser@2x.png, and with its
@@ -16,13 +22,15 @@ import os
 import sys
 import time
 
-from selenium.common.exceptions import ElementClickInterceptedException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
+from engines import FirefoxSession, WebKitSession  # noqa: E402
+
+ENGINES = {"chromium": BrowserSession, "firefox": FirefoxSession, "webkit": WebKitSession}
 
 PROMPT = "Töltsön ki minden mezőt, egész számokkal!"
 PROGRAMS = {
@@ -30,10 +38,12 @@ PROGRAMS = {
     "alakzat-tipus": {"end": "", "bad_length": "'q' is not a valid integer value."},
 }
 failures = []
+engine_now = ""
 
 
 def check(condition, what):
     if not condition:
+        what = f"[{engine_now}] {what}"
         failures.append(what)
         print(f"FAIL: {what}", flush=True)
 
@@ -63,7 +73,23 @@ class Page:
         return self.driver.execute_script("return document.activeElement && document.activeElement.id;")
 
     def keys(self, *keys):
-        ActionChains(self.driver).send_keys(*keys).perform()
+        if hasattr(self.driver, "send_keys_to_page"):
+            self.driver.send_keys_to_page(*keys)
+        else:
+            ActionChains(self.driver).send_keys(*keys).perform()
+
+    def named(self, element, name, role=None):
+        """Whether the browser names ELEMENT so, with that role."""
+        if hasattr(self.session, "has_name"):
+            return self.session.has_name(element, name, role)
+        return element.accessible_name == name and (role is None or element.aria_role == role)
+
+    def covered(self, id_):
+        """Whether a click on the element's middle would land on the open box's overlay."""
+        return self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+            "return !!hit && !!hit.closest('.alakzat-overlay');", id_)
 
     def retype(self, id_, text):
         field = self.element(id_)
@@ -80,7 +106,8 @@ class Page:
             option[0].click()
 
     def result(self):
-        return self.element("Label5").text
+        # The text as drawn (WebKit's driver gives a live region's text as '').
+        return self.driver.execute_script("return document.getElementById('Label5').innerText;")
 
     def handlers_finished(self):
         return self.driver.execute_script(
@@ -107,8 +134,9 @@ def names_and_roles(page):
     for id_, (name, role) in expected.items():
         element = page.element(id_)
         if name:
-            check(element.accessible_name == name, f"{p}: {id_} is named {element.accessible_name!r}, not {name!r}")
-        check(element.aria_role == role, f"{p}: {id_} has the role {element.aria_role!r}, not {role!r}")
+            check(page.named(element, name, role), f"{p}: {id_} is not named {name!r} with the role {role!r}")
+        elif hasattr(element, "aria_role"):
+            check(element.aria_role == role, f"{p}: {id_} has the role {element.aria_role!r}, not {role!r}")
 
 
 def session(page, box_picture=None):
@@ -124,8 +152,7 @@ def session(page, box_picture=None):
     check(page.element("ComboBox1").get_attribute("aria-expanded") == "true", f"{p}: Alt+Down opened no list")
     page.keys(Keys.ARROW_UP, Keys.ENTER)
     check(page.element("ComboBox1").get_attribute("value") == "Kör", f"{p}: the keyboard did not pick Kör")
-    check(page.element("Edit1").accessible_name == "Sugár :",
-          f"{p}: with a circle Edit1 is named {page.element('Edit1').accessible_name!r}")
+    check(page.named(page.element("Edit1"), "Sugár :", "textbox"), f"{p}: with a circle Edit1 is not named 'Sugár :'")
     check(not page.element("Edit2").is_displayed(), f"{p}: Edit2 is shown with a circle")
     page.keys(Keys.TAB, "5", Keys.TAB)
     check(page.focused() == "Button1", f"{p}: Tab from the radius went to {page.focused()!r}")
@@ -155,17 +182,12 @@ def session(page, box_picture=None):
     check(wait_until(lambda: page.message_box() is not None), f"{p}: no message box for a bad length")
     box = page.message_box()
     if box is not None:
-        check(box.aria_role == "alertdialog", f"{p}: the box has the role {box.aria_role!r}")
-        check(box.accessible_name == p, f"{p}: the box is named {box.accessible_name!r}")
+        check(page.named(box, p, "alertdialog"), f"{p}: the box is no alertdialog named {p!r}")
         check(program["bad_length"] in box.text, f"{p}: the box says {box.text!r}")
         check(driver.switch_to.active_element.text == "OK", f"{p}: the focus is not on the box's OK")
         if box_picture:
             driver.save_screenshot(box_picture)
-        try:
-            page.element("Button2").click()
-            check(False, f"{p}: the window took a click while the box was open")
-        except ElementClickInterceptedException:
-            pass
+        check(page.covered("Button2"), f"{p}: the window takes a click while the box is open")
         page.keys(Keys.ESCAPE)
         check(wait_until(lambda: page.message_box() is None), f"{p}: Escape did not close the box")
         # A handler that cannot be resumed (a function on its way to the box
@@ -174,15 +196,18 @@ def session(page, box_picture=None):
         check(page.focused() == "Button1", f"{p}: after the box the focus is on {page.focused()!r}")
     # A real paste through the clipboard: the browser makes the inner line
     # break a blank and drops the last one, as the page tests' paste does.
-    driver.execute_cdp_cmd("Browser.grantPermissions", {
-        "origin": page.session.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-    driver.execute_async_script(
-        "const done = arguments[arguments.length - 1];"
-        "navigator.clipboard.writeText(arguments[0]).then(() => done(), () => done());", "1\r\n2\n")
     slot = page.element("ComboBox3")
-    slot.click()
-    slot.send_keys(Keys.CONTROL, "a")
-    slot.send_keys(Keys.CONTROL, "v")
+    if page.session.engine == "chromium":
+        driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": page.session.origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.writeText(arguments[0]).then(() => done(), () => done());", "1\r\n2\n")
+        slot.click()
+        slot.send_keys(Keys.CONTROL, "a")
+        slot.send_keys(Keys.CONTROL, "v")
+    else:
+        page.retype("ComboBox3", "1 2")
     check(slot.get_attribute("value") == "1 2", f"{p}: a pasted '1\\r\\n2\\n' became {slot.get_attribute('value')!r}")
     page.element("Button2").click()
     check(wait_until(lambda: page.message_box() is not None and "'1 2' is not a valid integer value." in
@@ -202,24 +227,34 @@ def session(page, box_picture=None):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
-    parser.add_argument("--screenshots")
+    parser.add_argument("--engines", default=",".join(ENGINES), help="of " + ", ".join(ENGINES))
+    parser.add_argument("--screenshots", help="Chromium's pictures of each page, at 100 % and 200 %")
     args = parser.parse_args()
-    for program in PROGRAMS:
-        for scale in (1, 2) if args.screenshots else (1,):
-            with BrowserSession(args.site, lang="hu-HU", window_size=(520, 680), scale=scale) as browser:
-                page = Page(browser, program)
-                suffix = ("" if scale == 1 else f"@{scale}x") + ".png"
-                picture = (lambda what: os.path.join(args.screenshots, f"{program}-{what}{suffix}")) \
-                    if args.screenshots else (lambda what: None)
-                session(page, picture("box"))
-                if args.screenshots:
-                    browser.driver.save_screenshot(picture("browser"))
-                for problem in browser.problems():
-                    check(False, f"{program}: {problem}")
+    global engine_now
+    for engine in args.engines.split(","):
+        engine_now = engine
+        for program in PROGRAMS:
+            scales = (1, 2) if args.screenshots and engine == "chromium" else (1,)
+            for scale in scales:
+                if engine == "chromium":
+                    browser = BrowserSession(args.site, lang="hu-HU", window_size=(520, 680), scale=scale)
+                else:
+                    browser = ENGINES[engine](args.site, lang="hu-HU")
+                with browser:
+                    page = Page(browser, program)
+                    suffix = ("" if scale == 1 else f"@{scale}x") + ".png"
+                    picture = (lambda what: os.path.join(args.screenshots, f"{program}-{what}{suffix}")) \
+                        if len(scales) > 1 else (lambda what: None)
+                    session(page, picture("box"))
+                    if len(scales) > 1:
+                        browser.driver.save_screenshot(picture("browser"))
+                    for problem in browser.problems():
+                        check(False, f"{program} in {engine}: {problem}")
+            print(f"real browser: {program} in {engine} done", flush=True)
     if failures:
         print(f"real browser: {len(failures)} failed checks")
         return 1
-    print("real browser: both programs passed")
+    print("real browser: both programs passed in " + ", ".join(args.engines.split(",")))
     return 0
 
 

@@ -67,17 +67,20 @@ const labels = [...root.querySelectorAll('label[for]')].filter(visible).map(labe
   return {label: label.id, field: named.id, labelRect: box(label), fieldRect: box(field)};
 });
 const column = [...root.querySelectorAll('.alakzat-client > *, .alakzat-client fieldset > *')]
-  .filter(e => visible(e) && e.id && !e.matches('legend, .alakzat-frame'))
-  .map(e => ({id: e.id || e.querySelector('[id]').id, rect: box(e),
-              place: [parseFloat(e.style.top), parseFloat(e.style.left)], parent: e.parentElement.id}));
-return {reflowed: root.classList.contains('alakzat-reflow'), coarse: matchMedia('(pointer: coarse)').matches,
+  .filter(e => visible(e) && (e.id || e.querySelector('input[id]')) && !e.matches('legend, .alakzat-frame'))
+  .map(e => ({id: e.id || e.querySelector('input[id]').id, rect: box(e),
+              place: parseFloat(getComputedStyle(e).order), parent: e.parentElement.id}));
+return {reflowed: root.classList.contains('alakzat-reflow') || (root.hasAttribute('data-alakzat-prerendered') &&
+                  getComputedStyle(root).width !== root.style.width && root.getBoundingClientRect().width < 455),
+        coarse: matchMedia('(pointer: coarse)').matches,
         scrollWidth: document.scrollingElement.scrollWidth, width: document.documentElement.clientWidth,
         targets, texts, labels, column};
 """
 
 
 class Page:
-    def __init__(self, browser, program, width, height, touch, scale=1):
+    def __init__(self, browser, program, width, height, touch, scale=1,
+                 ready="const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;"):
         self.browser, self.program, self.driver = browser, program, browser.driver
         self.touch = touch
         self.cdp("Emulation.setDeviceMetricsOverride",
@@ -86,7 +89,7 @@ class Page:
         browser.open(f"{program}.html")
         self.name = f"{program} at {width}x{height}{' touch' if touch else ''}"
         check(wait_until(lambda: self.driver.execute_script(
-            "const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;")), f"{self.name}: no window")
+            ready if ready.startswith("const") else f"return {ready};")), f"{self.name}: no window")
 
     def cdp(self, command, arguments):
         return self.driver.execute_cdp_cmd(command, arguments)
@@ -186,6 +189,18 @@ def phone_session(browser, program, screenshots):
     page.tap("[role=alertdialog] button")
     check(wait_until(lambda: page.js("return !document.querySelector('[role=alertdialog]');")),
           f"{page.name}: a tap on OK did not close the box")
+
+
+def prerendered_phone(browser, program):
+    # The page as its HTML draws it, before (here: without) the program: the
+    # phone's column already, nothing to scroll sideways.
+    browser.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+    try:
+        page = Page(browser, program, 360, 740, touch=True, ready="!!document.getElementById('Form1')")
+        page.name += ", as prerendered"
+        page.check_column(page.check_measures("before the program"))
+    finally:
+        browser.driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": False})
 
 
 def narrow_pages(browser, program):
@@ -304,6 +319,7 @@ def main():
     args = parser.parse_args()
     for program in ("alakzat-poli", "alakzat-tipus"):
         with BrowserSession(args.site, lang="hu-HU") as browser:
+            prerendered_phone(browser, program)
             phone_session(browser, program, args.screenshots)
             narrow_pages(browser, program)
             text_spacing(browser, program)
