@@ -81,4 +81,5 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME alakzat-poli.exe) # in the list of installed 
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_ALAKZAT_NSIS_BUILD ${ALAKZAT_INSTALLER_BUILD})
 set(CPACK_ALAKZAT_NSIS_TEXTS ${PROJECT_SOURCE_DIR}/packaging/windows/texts.nsh)
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsReleasePackaging.cmake)
 include(CPack)
