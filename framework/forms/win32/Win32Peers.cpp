@@ -280,11 +280,19 @@ class Win32Label final : public Win32Peer<LabelPeer> {
 public:
     // Shown as written: no & turns into an underline.
     explicit Win32Label(ContainerPeer& parent) : Win32Peer(parent, WC_STATICW, SS_NOPREFIX | SS_LEFTNOWORDWRAP) {}
+    ~Win32Label() override
+    {
+        if (announces_ && handle_)
+            setLiveRegion(handle_, false);
+    }
 
     void setCaption(const std::string& caption) override
     {
-        if (handle_)
-            SetWindowTextW(handle_, toWide(caption).c_str());
+        if (!handle_)
+            return;
+        SetWindowTextW(handle_, toWide(caption).c_str());
+        if (announces_)
+            announceChangeOf(handle_);
     }
     void setWordWrap(bool wrap) override
     {
@@ -309,6 +317,13 @@ public:
         named_ = control ? dynamic_cast<Win32Control*>(control) : nullptr;
         if (window_)
             window_->arrange();
+    }
+
+    void setAnnouncesChanges(bool announces) override
+    {
+        announces_ = announces;
+        if (handle_)
+            setLiveRegion(handle_, announces);
     }
 
     Win32Control* namedControl() const override { return named_; }
@@ -356,6 +371,7 @@ private:
     bool fitted_ = false;
     std::wstring fittedCaption_;
     Win32Control* named_ = nullptr;
+    bool announces_ = false;
 };
 
 class Win32Edit final : public Win32Peer<EditPeer> {
