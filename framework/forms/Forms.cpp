@@ -92,6 +92,7 @@ std::unique_ptr<TControl> TForm::createControl(const ControlDefinition& definiti
         label->WordWrap = definition.wordWrap;
         label->AutoSize = definition.autoSize;
         label->Caption = definition.caption;
+        label->AnnouncesChanges = definition.announcesChanges;
         return label;
     }
     case ControlClass::TEdit: {

@@ -53,6 +53,10 @@ public:
     virtual void fitToCaption() = 0;
     // The control the label names for screen readers; null for none.
     virtual void setFocusControl(ControlPeer* control) = 0;
+    // Screen readers read a new caption out without the user moving there:
+    // once for all the changes one answer to the user makes, and never an
+    // empty one.
+    virtual void setAnnouncesChanges(bool announces) = 0;
 };
 
 class EditPeer : public ControlPeer {

@@ -329,8 +329,18 @@ class Win32Label final : public Win32Peer<LabelPeer> {
 public:
     // Shown as written: no & turns into an underline.
     explicit Win32Label(ContainerPeer& parent) : Win32Peer(parent, WC_STATICW, SS_NOPREFIX | SS_LEFTNOWORDWRAP) {}
+    ~Win32Label() override
+    {
+        if (announces_ && handle_)
+            setLiveRegion(handle_, false);
+    }
 
-    void setCaption(const std::string& caption) override { setWindowText(toWide(caption)); }
+    void setCaption(const std::string& caption) override
+    {
+        setWindowText(toWide(caption));
+        if (announces_ && handle_)
+            announceChangeOf(handle_);
+    }
     void setWordWrap(bool wrap) override
     {
         wrap_ = wrap;
@@ -358,11 +368,23 @@ public:
             window_->arrange();
     }
 
+    void setAnnouncesChanges(bool announces) override
+    {
+        announces_ = announces;
+        if (handle_)
+            setLiveRegion(handle_, announces);
+    }
+
     Win32Control* namedControl() const override { return named_; }
 
     void fontChanged() override { layout(); }
 
 private:
+    void created() override
+    {
+        if (announces_)
+            setLiveRegion(handle_, true);
+    }
     RECT windowPlace() const override
     {
         RECT place = placement();
@@ -401,6 +423,7 @@ private:
     bool fitted_ = false;
     std::wstring fittedCaption_;
     Win32Control* named_ = nullptr;
+    bool announces_ = false;
 };
 
 class Win32Edit final : public Win32Peer<EditPeer> {
