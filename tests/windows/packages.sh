@@ -91,6 +91,13 @@ install_and_uninstall() {
   local size=$((${value#REG_DWORD }))
   ((size > 0 && size >= kib - 8 && size <= kib + 8)) || fail "$mode: EstimatedSize says $size KB, the folder holds $kib KB"
 
+  # Installed again over it, the copy there is uninstalled first: its
+  # entry, with a value of the test's own, goes and comes back anew.
+  wine reg add "$key" /v Earlier /d 1 /f >/dev/null 2>&1
+  wine "$installer" /S "$@" || fail "$mode: the silent install over an installed copy failed"
+  [[ -z "$(registry_value "$key" Earlier)" ]] || fail "$mode: installing again left the earlier copy's entry as it was"
+  [[ "$(registry_value "$key" InstallLocation)" == "REG_SZ $windows_folder" ]] || fail "$mode: no entry after installing again"
+
   # Started from where it was installed, the program works.
   "$here/../realwindow/win32/window_under_wine.sh" "${program#alakzat-}" "$windows_folder\\$program.exe" \
     "$driver" "$wine_run" "$prefix" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "$mode: $program does not work"; }

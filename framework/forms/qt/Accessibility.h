@@ -5,3 +5,10 @@
 
 // Call once the QApplication exists.
 void installAccessibility();
+
+class QLabel;
+
+// From now on screen readers take the label for a notification, whose text
+// is its caption; announce() tells them to read it.
+void makeAnnouncing(QLabel* label);
+void announce(QLabel* label);

@@ -213,14 +213,14 @@ private:
     val parent_ = val::undefined(); // while waiting for the name
 };
 
-// A div while it names no control, a polite live region: a text the program
-// changes is read out when it does. A <label for> once it names a control.
+// A div while it names no control, a <label for> once it names one. One
+// that announces its changes is a polite live region: the browser has a
+// new text read out once it has settled.
 class WebLabel final : public WebPeer<LabelPeer> {
 public:
     explicit WebLabel(val parent) : WebPeer(createElement("div", "alakzat-label"), val::null())
     {
         named_ = outer_;
-        outer_.call<void>("setAttribute", val("role"), val("status"));
         attach(std::move(parent));
     }
 
@@ -244,6 +244,13 @@ public:
         }
         const val target = dynamic_cast<WebElementHolder&>(*control).namedElement();
         outer_.set("htmlFor", target["id"]);
+    }
+    void setAnnouncesChanges(bool announces) override
+    {
+        if (announces)
+            outer_.call<void>("setAttribute", val("role"), val("status"));
+        else
+            outer_.call<void>("removeAttribute", val("role"));
     }
 };
 

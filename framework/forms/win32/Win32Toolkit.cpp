@@ -51,6 +51,9 @@ using SetProcessDpiAwarenessContextFunction = BOOL(WINAPI*)(HANDLE);
 constexpr GUID accPropServicesClass{0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 constexpr GUID accPropServicesInterface{0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 constexpr GUID accessibleNameProperty{0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+// UI Automation's LiveSetting, and its value Polite.
+constexpr GUID liveSettingProperty{0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG politeLiveSetting = 1;
 
 IAccPropServices* accessibility = nullptr;
 bool accessibilityTried = false;
@@ -79,6 +82,16 @@ std::vector<HWND> namedParts(HWND window)
 }
 
 HMODULE programModule() { return GetModuleHandleW(nullptr); }
+
+// The timer of a live region's announcement, on the region's own window.
+constexpr UINT_PTR announcementTimer = 1;
+
+void CALLBACK announceNow(HWND window, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(window, timer);
+    if (IsWindowVisible(window) && GetWindowTextLengthW(window) > 0)
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, window, OBJID_CLIENT, CHILDID_SELF);
+}
 
 } // namespace
 
@@ -156,6 +169,31 @@ void clearAccessibleNameOf(HWND window)
     MSAAPROPID property = accessibleNameProperty;
     for (HWND part : namedParts(window))
         accessibility->ClearHwndProps(part, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+}
+
+void setLiveRegion(HWND window, bool polite)
+{
+    // Wine's service answers E_NOTIMPL: the event alone goes out there.
+    IAccPropServices* services = accessibilityServices();
+    if (!services)
+        return;
+    MSAAPROPID property = liveSettingProperty;
+    if (!polite) {
+        services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property, 1);
+        return;
+    }
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = politeLiveSetting;
+    services->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property, value);
+}
+
+void announceChangeOf(HWND window)
+{
+    // A timer's message comes once the queue is empty, after the handler
+    // that changed the text; setting it again only restarts it.
+    SetTimer(window, announcementTimer, USER_TIMER_MINIMUM, announceNow);
 }
 
 } // namespace win32
