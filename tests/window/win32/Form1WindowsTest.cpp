@@ -5,6 +5,7 @@
 
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/support/Form1Fixture.h"
+#include "tests/support/Form1Layout.h"
 #include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
@@ -45,21 +46,12 @@ RECT placeOf(HWND window)
     return area;
 }
 
-struct Placement {
-    const char* name;
-    int left, top, width, height;
-};
-
-// The definition's places, inside the group moved by the group's own.
-const Placement fixedPlaces[] = {
-    {"ComboBox1", 16, 16, 153, 21}, {"Edit1", 120, 48, 49, 21},       {"Edit2", 120, 80, 49, 21},
-    {"Button1", 24, 152, 129, 25},  {"ComboBox2", 120, 112, 49, 21},  {"GroupBox1", 16, 200, 409, 225},
-    {"ComboBox3", 72, 224, 49, 21}, {"Button2", 136, 224, 75, 25},    {"Label5", 32, 264, 297, 137},
-};
-
 void expectPlacesAt(UINT dpi)
 {
-    for (const auto& p : fixedPlaces) {
+    // The controls are all the form's own children, a group's moved by the
+    // group's place.
+    for (const auto& place : Form1Layout::fixedSize) {
+        const auto p = Form1Layout::inClientArea(place);
         const RECT area = placeOf(windowNamed(p.name));
         const auto at = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
         EXPECT_EQ(area.left, at(p.left)) << p.name << " at " << dpi;
@@ -74,7 +66,8 @@ void expectPlacesAt(UINT dpi)
 
     // Labels take their caption's size in the window's font, and the
     // longest ends before the field it names.
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+    for (const auto& place : Form1Layout::sizedToText) {
+        const char* name = place.name;
         const HWND label = windowNamed(name);
         const SIZE text = captionExtentOf(label);
         const RECT area = placeOf(label);
