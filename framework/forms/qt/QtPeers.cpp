@@ -92,7 +92,7 @@ private:
 
 class QtEdit final : public QtPeer<EditPeer, QLineEdit> {
 public:
-    explicit QtEdit(QWidget* parent) : QtPeer(new QLineEdit(parent)) {}
+    explicit QtEdit(QWidget* parent) : QtPeer(new QLineEdit(parent)) { widget()->setMaxLength(fieldCapacity); }
 
     void setText(const std::string& text) override { widget()->setText(toQt(text)); }
     std::string text() const override { return fromQt(widget()->text()); }
@@ -104,6 +104,7 @@ public:
     {
         QComboBox* box = widget();
         box->setEditable(true);
+        box->lineEdit()->setMaxLength(fieldCapacity);
         box->setInsertPolicy(QComboBox::NoInsert);
         // No completion: what the user types stays exactly what they typed.
         box->setCompleter(nullptr);
@@ -176,12 +177,6 @@ public:
     QWidget* container() const override { return widget(); }
 };
 
-// A definition gives the window's outer size; the toolkit sizes the client
-// area, so take off the frame the definition's sizes were made with: a
-// 4-pixel border on each side and a 19-pixel caption bar.
-constexpr int frameWidth = 2 * 4;
-constexpr int frameHeight = 2 * 4 + 19;
-
 // The definition names a font that Linux does not have; these metric-close
 // families stand in for it, the first one installed winning.
 QFont fontOf(const FontDefinition& definition)
@@ -248,7 +243,9 @@ public:
     void setBounds(const Bounds& b) override
     {
         window_->move(b.left, b.top);
-        window_->resize(b.width - frameWidth, b.height - frameHeight);
+        // Qt sizes the client area; the frame is the window system's.
+        const ClientSize client = clientSize(b.width, b.height);
+        window_->resize(client.width, client.height);
     }
     void setFont(const FontDefinition& font) override { window_->setFont(fontOf(font)); }
     void setIcon(const std::string& svg) override

@@ -3,6 +3,7 @@
 // follow and the names it gives, the keyboard through the dialog manager,
 // and a real message box.
 
+#include "framework/forms/win32/Win32Text.h"
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/support/Form1Fixture.h"
 #include "tests/support/Form1Layout.h"
@@ -15,6 +16,8 @@
 #include <map>
 
 namespace {
+
+using forms::backend::toWide;
 
 const char* const controlNames[] = {"Label1", "Label2", "Label3", "ComboBox1", "Edit1",  "Edit2",    "Button1",
                                     "ComboBox2", "GroupBox1", "Label4", "Label5", "ComboBox3", "Button2"};
@@ -141,7 +144,7 @@ TEST_F(Form1Test, IsMadeOfTheSystemsControls)
         EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & e.mask, e.style) << e.name;
         EXPECT_EQ(GetParent(window), form()) << e.name << ": the form's own child, in a group or not";
     }
-    EXPECT_EQ(SendMessageW(windowNamed("Edit1"), EM_GETLIMITTEXT, 0, 0), 32767);
+    EXPECT_EQ(SendMessageW(windowNamed("Edit1"), EM_GETLIMITTEXT, 0, 0), fieldCapacity);
 
     // The Hungarian letters exactly, as UTF-16.
     wchar_t caption[64] = {};
@@ -267,21 +270,14 @@ SeenBox showRealBoxAfter(const std::function<void()>& action, WPARAM closeWith)
     return seen;
 }
 
-std::wstring wide(const std::string& text)
-{
-    std::wstring out(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()));
-    return out;
-}
-
 } // namespace
 
 TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
 {
     SetFocus(windowNamed("Button1"));
     const SeenBox prompted = showRealBoxAfter([] { keyToTheForm(VK_RETURN); }, VK_RETURN);
-    EXPECT_EQ(prompted.caption, wide(Application->Title));
-    EXPECT_EQ(prompted.text, wide(prompt));
+    EXPECT_EQ(prompted.caption, toWide(Application->Title));
+    EXPECT_EQ(prompted.text, toWide(prompt));
     EXPECT_FALSE(prompted.hasIcon);
     EXPECT_EQ(prompted.owner, form());
     EXPECT_EQ(focused(), "Button1") << "the focus is back where it was";
@@ -289,7 +285,7 @@ TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
     type(Form1->ComboBox3, "q");
     SetFocus(windowNamed("Button2"));
     const SeenBox report = showRealBoxAfter([] { keyToTheForm(VK_SPACE); }, VK_ESCAPE);
-    EXPECT_EQ(report.text, wide(notAnInteger("q")));
+    EXPECT_EQ(report.text, toWide(notAnInteger("q")));
     EXPECT_TRUE(report.hasIcon) << "the standard error report has the error icon";
     EXPECT_EQ(focused(), "Button2");
 }
