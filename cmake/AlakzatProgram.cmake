@@ -25,10 +25,10 @@ function(alakzat_program name)
 
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}-window)
-  if(ALAKZAT_FORMS_BACKEND STREQUAL "web")
+  if(EMSCRIPTEN)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ALAKZAT_SITE_DIR}) # beside its page
   endif()
-  if(ALAKZAT_FORMS_BACKEND STREQUAL "win32")
+  if(WIN32)
     # Beside each other in the folder they are installed in, or unpacked.
     alakzat_windows_resources(${name} DISPLAY_NAME "${arg_DISPLAY_NAME}")
     install(TARGETS ${name} RUNTIME DESTINATION .)

@@ -17,6 +17,11 @@ namespace {
 
 using namespace win32;
 
+// The frame the definition's outer size holds (FormDefinition.h); the client
+// area is the rest, whatever frame the system draws around it.
+constexpr int frameWidth = 2 * frameBorder;
+constexpr int frameHeight = 2 * frameBorder + captionHeight;
+
 class Win32Window;
 class Win32Control;
 
@@ -355,7 +360,7 @@ public:
         : Win32Peer(parent, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE)
     {
         if (handle_)
-            SendMessageW(handle_, EM_SETLIMITTEXT, WPARAM{fieldCapacity}, 0);
+            SendMessageW(handle_, EM_SETLIMITTEXT, fieldCapacity, 0);
     }
 
     void setText(const std::string& text) override
@@ -372,7 +377,7 @@ public:
         : Win32Peer(parent, WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP)
     {
         if (handle_)
-            SendMessageW(handle_, CB_LIMITTEXT, WPARAM{fieldCapacity}, 0);
+            SendMessageW(handle_, CB_LIMITTEXT, fieldCapacity, 0);
     }
 
     void setItems(const std::vector<std::string>& items) override
@@ -739,8 +744,7 @@ void Win32Window::fitFrameToClient()
 {
     // The frame the system draws may differ from what it computes for the
     // DPI: the client area is what must come out right.
-    const ClientSize size = clientSize(bounds_.width, bounds_.height);
-    const SIZE wanted{scaled(size.width, dpi_), scaled(size.height, dpi_)};
+    const SIZE wanted{scaled(bounds_.width - frameWidth, dpi_), scaled(bounds_.height - frameHeight, dpi_)};
     RECT client{};
     RECT outer{};
     GetClientRect(handle_, &client);
@@ -754,8 +758,7 @@ void Win32Window::fitFrameToClient()
 
 RECT Win32Window::outerSize() const
 {
-    const ClientSize size = clientSize(bounds_.width, bounds_.height);
-    const RECT client{0, 0, scaled(size.width, dpi_), scaled(size.height, dpi_)};
+    const RECT client{0, 0, scaled(bounds_.width - frameWidth, dpi_), scaled(bounds_.height - frameHeight, dpi_)};
     return outerRect(client, style, exStyle, dpi_);
 }
 
