@@ -25,8 +25,9 @@ run: configure
 
 # The whole suite in the dev build, then again under the sanitizers, then
 # each fuzz target for a few seconds, then the browser build's suites, then
-# the Windows build's under Wine. Configured again after the set-up, so that
-# the parts of the build that need a test package are in.
+# the Windows build's under Wine, and last that a release is reproducible.
+# Configured again after the set-up, so that the parts of the build that
+# need a test package are in.
 test:
 	@scripts/setup.sh test
 	@cmake --preset $(PRESET) >/dev/null
@@ -42,6 +43,21 @@ test:
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows
 	@ctest --preset windows
+	@$(MAKE) --no-print-directory check-reproducible
+
+# Everything of the commit checked out, built from scratch in build/release,
+# and its release in build/release/alakzat-<version>/ with SHA256SUMS. Signs
+# the Windows programs when ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY name a
+# certificate and its key (README, "Releasing").
+.PHONY: release check-reproducible
+release:
+	@scripts/release.sh
+
+# The release made twice, in two fresh clones of the commit at different
+# paths, under different umask, time zone and locale: every file must be
+# the same.
+check-reproducible:
+	@scripts/check-reproducible.sh
 
 # Both programs for 64-bit Windows, cross-built with MinGW-w64 in
 # build/windows, then their installer and zip in build/windows/package/; the

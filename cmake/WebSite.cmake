@@ -4,7 +4,7 @@
 # step calls a tool Debian does not ship, so the pages come from
 # web/program.html.in and the programs are linked to .js alone.
 set(ALAKZAT_SITE_DIR ${PROJECT_BINARY_DIR}/site)
-configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${ALAKZAT_SITE_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${ALAKZAT_SITE_DIR}/index.html @ONLY) # names the version
 configure_file(${PROJECT_SOURCE_DIR}/desktop/alakzat.svg ${ALAKZAT_SITE_DIR}/alakzat.svg COPYONLY)
 foreach(PROGRAM alakzat-poli alakzat-tipus)
   configure_file(${PROJECT_SOURCE_DIR}/web/program.html.in ${ALAKZAT_SITE_DIR}/${PROGRAM}.html @ONLY)

@@ -29,6 +29,7 @@ TForm::TForm(TComponent* Owner, const FormDefinition& definition, PublishedMetho
 
     if (!definition.icon.empty())
         window_->setIcon(definition.icon);
+    window_->finishControls();
     if (!definition.onCreate.empty())
         OnCreate = publishedMethod(definition.onCreate);
 }

@@ -106,6 +106,10 @@ public:
     // The order Tab walks, first to last; controls not in it take no focus
     // from Tab.
     virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;
+    // Every control of the definition is made, set and linked to its label:
+    // a backend that holds its controls' windows back until it knows them
+    // all makes them now, each at its place and in its final order.
+    virtual void finishControls() {}
     // Shows the window; the first time also activates it and gives the
     // focus to the control given (may be null).
     virtual void show(ControlPeer* firstFocus) = 0;
