@@ -36,7 +36,22 @@ def check(condition, what):
     return condition
 
 
-def isolated():
+def own_processes():
+    """A process namespace of the session's own, where the system lets one
+    be made: Orca refuses to start beside another Orca of the same user
+    that it can see, the user's own or another session's. Whatever is left
+    in it goes when the session does."""
+    for command in (["unshare", "--pid", "--fork", "--mount-proc"],
+                    ["unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc"]):
+        try:
+            if subprocess.run([*command, "true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                return command
+        except FileNotFoundError:
+            break
+    return None
+
+
+def isolated(namespace):
     with tempfile.TemporaryDirectory(prefix="orca-session-") as home:
         os.chmod(home, 0o700)
         env = {name: value for name, value in os.environ.items()
@@ -44,8 +59,8 @@ def isolated():
         env.update(HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    LANG=LOCALE, LC_ALL=LOCALE, LANGUAGE="hu")
-        session = subprocess.Popen(["dbus-run-session", "--", sys.executable, __file__, "--inside", *sys.argv[1:]],
-                                   env=env, start_new_session=True)
+        session = subprocess.Popen([*(namespace or []), "dbus-run-session", "--", sys.executable, __file__, "--inside",
+                                    *sys.argv[1:]], env=env, start_new_session=True)
         try:
             status = session.wait(SECONDS + 15)
         except subprocess.TimeoutExpired:
@@ -245,18 +260,19 @@ def give_up(signum, frame):
 
 
 def another_orca():
-    """Orca runs once per user, whatever the session: the user's own reader
-    is left alone and the session not held."""
     found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL)
     return found.returncode == 0
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] != ["--inside"]:
-        if another_orca():
-            print("skipped: another Orca of this user is running", flush=True)
+        namespace = own_processes()
+        # Without a namespace, a reader of the user's own is left alone.
+        if not namespace and another_orca():
+            print("skipped: another Orca of this user is running, and no process namespace could be made",
+                  flush=True)
             sys.exit(77)
-        sys.exit(isolated())
+        sys.exit(isolated(namespace))
     signal.signal(signal.SIGALRM, give_up)
     signal.signal(signal.SIGTERM, give_up)
     signal.alarm(SECONDS)
