@@ -3,7 +3,7 @@
 
 #include "framework/forms/qt/QtPeers.h"
 
-#include "framework/forms/qt/Accessibility.h"
+#include "framework/forms/qt/QtAccessibility.h"
 #include "framework/forms/qt/QtText.h"
 
 #include <QAccessible>
