@@ -99,7 +99,7 @@ install_and_uninstall() {
   [[ "$(registry_value "$key" InstallLocation)" == "REG_SZ $windows_folder" ]] || fail "$mode: no entry after installing again"
 
   # Started from where it was installed, the program works.
-  "$here/../realwindow/win32/window_under_wine.sh" "${program#alakzat-}" "$windows_folder\\$program.exe" \
+  "$here/../../realwindow/win32/window_under_wine.sh" "${program#alakzat-}" "$windows_folder\\$program.exe" \
     "$driver" "$wine_run" "$prefix" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "$mode: $program does not work"; }
 
   # The uninstaller copies itself away and runs from there; wait for it
