@@ -370,11 +370,6 @@ public:
         if (handle_)
             setLiveRegion(handle_, announces);
     }
-    void created() override
-    {
-        if (announces_)
-            setLiveRegion(handle_, true);
-    }
 
     Win32Control* namedControl() const override { return named_; }
 

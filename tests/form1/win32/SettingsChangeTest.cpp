@@ -4,7 +4,7 @@
 // the new one. Changes the Wine prefix's settings, and puts them back.
 
 #include "framework/forms/win32/Win32Windows.h"
-#include "framework/runtime/windows/UserDecimalSeparator.h"
+#include "framework/runtime/win32/UserDecimalSeparator.h"
 #include "tests/support/Form1Fixture.h"
 
 #include <windows.h>
