@@ -370,17 +370,17 @@ public:
         if (handle_)
             setLiveRegion(handle_, announces);
     }
-    void created() override
-    {
-        if (announces_)
-            setLiveRegion(handle_, true);
-    }
 
     Win32Control* namedControl() const override { return named_; }
 
     void fontChanged() override { layout(); }
 
 private:
+    void created() override
+    {
+        if (announces_)
+            setLiveRegion(handle_, true);
+    }
     RECT windowPlace() const override
     {
         RECT place = placement();
