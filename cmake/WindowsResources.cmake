@@ -16,8 +16,9 @@ add_custom_target(windows_icon DEPENDS ${ALAKZAT_WINDOWS_ICON})
 
 # Gives a Windows program its resources and makes it a GUI program (no
 # console window), marked for Windows Vista and later (subsystem 6.0: the
-# oldest Windows that has every function it imports, GetLocaleInfoEx and
-# GetTickCount64 the newest of them; newer ones are looked up at run time)
+# oldest Windows that has every function it imports, GetLocaleInfoEx,
+# GetTickCount64 and RegGetValueW the newest of them; newer ones are looked
+# up at run time)
 # and as aware of terminal servers, so Remote Desktop gives it no
 # compatibility shims.
 #   alakzat_windows_resources(<target> DISPLAY_NAME <text>)

@@ -55,7 +55,7 @@ add_group() {
       add_group windows; add_group reproducible
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
-      packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd)  # a real screen reader, heard
+      packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
       packages+=(desktop-file-utils appstream) ;;  # checking the desktop entries and the metainfo
     *)

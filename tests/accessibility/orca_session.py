@@ -6,9 +6,14 @@ module, as it would go to the synthesizer. Orca and the program run in
 Hungarian, as a Hungarian student's desktop would. Everything runs in a
 D-Bus session, an accessibility bus and a home folder of its own.
 
-Usage: orca_session.py <program>
+With --site, the program is the page of that name in the browser build's
+site folder, served on the loopback address and shown by Chromium with its
+accessibility on, as it is for a screen reader's user.
+
+Usage: orca_session.py [--site FOLDER] <program>
 """
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -20,6 +25,7 @@ LOCALE = "hu_HU.UTF-8"
 
 PROGRAM = sys.argv[-1]
 NAME = os.path.basename(PROGRAM)
+SITE = sys.argv[sys.argv.index("--site") + 1] if "--site" in sys.argv else None
 failures = []
 
 
@@ -30,7 +36,22 @@ def check(condition, what):
     return condition
 
 
-def isolated():
+def own_processes():
+    """A process namespace of the session's own, where the system lets one
+    be made: Orca refuses to start beside another Orca of the same user
+    that it can see, the user's own or another session's. Whatever is left
+    in it goes when the session does."""
+    for command in (["unshare", "--pid", "--fork", "--mount-proc"],
+                    ["unshare", "--user", "--map-root-user", "--pid", "--fork", "--mount-proc"]):
+        try:
+            if subprocess.run([*command, "true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                return command
+        except FileNotFoundError:
+            break
+    return None
+
+
+def isolated(namespace):
     with tempfile.TemporaryDirectory(prefix="orca-session-") as home:
         os.chmod(home, 0o700)
         env = {name: value for name, value in os.environ.items()
@@ -38,8 +59,8 @@ def isolated():
         env.update(HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    LANG=LOCALE, LC_ALL=LOCALE, LANGUAGE="hu")
-        session = subprocess.Popen(["dbus-run-session", "--", sys.executable, __file__, "--inside", PROGRAM],
-                                   env=env, start_new_session=True)
+        session = subprocess.Popen([*(namespace or []), "dbus-run-session", "--", sys.executable, __file__, "--inside",
+                                    *sys.argv[1:]], env=env, start_new_session=True)
         try:
             status = session.wait(SECONDS + 15)
         except subprocess.TimeoutExpired:
@@ -77,6 +98,13 @@ def speech_dispatcher(home):
                 'AddVoice "en" "MALE1" "x"\n')
     server = subprocess.Popen(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Orca would otherwise start a speech-dispatcher of the system's own.
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+    end = time.monotonic() + 15
+    while not os.path.exists(socket) and server.poll() is None and time.monotonic() < end:
+        time.sleep(0.05)
+    if not os.path.exists(socket):
+        sys.exit("speech-dispatcher did not start")
     return server, heard
 
 
@@ -134,6 +162,32 @@ def key(*keys):
         time.sleep(0.6)
 
 
+def open_page():
+    """The program's page in Chromium, from a server of the site folder on
+    a free port of the loopback address; the browser reaches nothing else."""
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", SITE, "0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+    flags = ["--force-renderer-accessibility", "--disable-gpu", "--disable-quic", "--no-first-run",
+             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--proxy-server=127.0.0.1:9",
+             "--user-data-dir=" + os.path.join(os.environ["HOME"], "chromium"), "--lang=hu-HU",
+             "--window-position=0,0", "--window-size=1000,700"]
+    # A Hungarian browser: its language is the page's.
+    profile = os.path.join(os.environ["HOME"], "chromium", "Default")
+    os.makedirs(profile)
+    with open(os.path.join(profile, "Preferences"), "w") as f:
+        f.write('{"intl": {"accept_languages": "hu-HU,hu"}}')
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    browser = subprocess.Popen(["/usr/bin/chromium", *flags, f"--app=http://127.0.0.1:{port}/{NAME}.html"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # No window manager gives the new window the keyboard.
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "chromium", "windowfocus"],
+                   timeout=30, check=False, stdout=subprocess.DEVNULL)
+    return [browser, server]
+
+
 def step(listener, what, keys, phrases, seconds=8.0):
     """Presses the keys and checks that the phrases are spoken after them."""
     listener.mark()
@@ -143,12 +197,12 @@ def step(listener, what, keys, phrases, seconds=8.0):
 
 
 def session(listener, program):
-    check(listener.hears(["Alakzat fajtája", "kombinált szerkesztőmező", "Négyzet"], 20),
+    check(listener.hears(["Alakzat fajtája", "kombinált szerkesztőmező", "Négyzet"], 30),
           f"the window is read at start, focus on the kind selector: {listener.since_mark()!r}")
     step(listener, "the first length field", ["Tab"], ["Az a oldal hossza:", "szerkesztőmező"])
     step(listener, "the second one", ["Tab"], ["A b oldal hossza:", "szerkesztőmező"])
     step(listener, "back to the kind selector", ["shift+Tab", "shift+Tab"], ["Alakzat fajtája"])
-    step(listener, "picking Kör", ["Up"], ["Kör"])
+    step(listener, "picking Kör from the list", ["alt+Down", "Up", "Return"], ["Kör"])
     step(listener, "the radius field", ["Tab"], ["Sugár :", "szerkesztőmező"])
     step(listener, "the recording button", ["Tab"], ["Új felvétele", "gomb"])
 
@@ -177,23 +231,25 @@ def session(listener, program):
 
 def inside():
     home = os.environ["HOME"]
-    x = start_x()
+    processes = [start_x()]
     speech, heard = speech_dispatcher(home)
-    program = subprocess.Popen([PROGRAM], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-    orca = None
+    processes.append(speech)
     try:
+        # No braille display.
+        processes.append(subprocess.Popen(["/usr/bin/orca", "-d", "braille", "-d", "braille-monitor",
+                                           "--user-prefs", os.path.join(home, "orca")],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         time.sleep(1)
-        # No braille display, no windows of Orca's own.
-        orca = subprocess.Popen(["/usr/bin/orca", "--replace", "-d", "braille", "-d", "braille-monitor",
-                                 "-d", "main-window", "--user-prefs", os.path.join(home, "orca")],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        session(Listener(heard), program)
+        if SITE:
+            processes += open_page()
+        else:
+            processes.append(subprocess.Popen([PROGRAM], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")))
+        session(Listener(heard), processes[-1] if not SITE else processes[-2])
     finally:
-        for process in (orca, program, speech, x):
-            if process:
-                process.kill()
-                process.wait()
+        for process in reversed(processes):
+            process.kill()
+            process.wait()
     print("      all that was spoken:\n        " + open(heard, encoding="utf-8").read().replace("\n", "\n        "))
     if failures:
         sys.exit(f"{len(failures)} check(s) failed")
@@ -203,9 +259,20 @@ def give_up(signum, frame):
     raise SystemExit(f"gave up after {SECONDS} s (signal {signum})")
 
 
+def another_orca():
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.DEVNULL)
+    return found.returncode == 0
+
+
 if __name__ == "__main__":
     if sys.argv[1:2] != ["--inside"]:
-        sys.exit(isolated())
+        namespace = own_processes()
+        # Without a namespace, a reader of the user's own is left alone.
+        if not namespace and another_orca():
+            print("skipped: another Orca of this user is running, and no process namespace could be made",
+                  flush=True)
+            sys.exit(77)
+        sys.exit(isolated(namespace))
     signal.signal(signal.SIGALRM, give_up)
     signal.signal(signal.SIGTERM, give_up)
     signal.alarm(SECONDS)

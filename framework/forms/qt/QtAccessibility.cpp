@@ -129,14 +129,14 @@ QAccessibleInterface* formsLibraryInterfaces(const QString& className, QObject* 
 
 void installAccessibility() { QAccessible::installFactory(formsLibraryInterfaces); }
 
-void makeAnnouncing(QLabel* label)
+void setAnnouncing(QLabel* label, bool announcing)
 {
-    label->setProperty(announcingProperty, true);
-    // A reader may have asked for the label already and been given a plain
-    // one: it is made anew, from the factory above.
+    label->setProperty(announcingProperty, announcing);
+    // A reader may have asked for the label already and been given the other
+    // kind: it is made anew, from the factory above.
     if (QAccessible::isActive()) {
         QAccessibleInterface* known = QAccessible::queryAccessibleInterface(label);
-        if (known && known->role() != QAccessible::Notification)
+        if (known && (known->role() == QAccessible::Notification) != announcing)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     }
 }

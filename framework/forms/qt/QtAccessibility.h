@@ -8,7 +8,7 @@ void installAccessibility();
 
 class QLabel;
 
-// From now on screen readers take the label for a notification, whose text
-// is its caption; announce() tells them to read it.
-void makeAnnouncing(QLabel* label);
+// Screen readers take an announcing label for a notification, whose text is
+// its caption; announce() tells them to read it.
+void setAnnouncing(QLabel* label, bool announcing);
 void announce(QLabel* label);

@@ -83,9 +83,10 @@ public:
     }
     void setAnnouncesChanges(bool announces) override
     {
+        if (announces == announces_)
+            return;
         announces_ = announces;
-        if (announces)
-            makeAnnouncing(widget());
+        setAnnouncing(widget(), announces);
     }
 
 private:

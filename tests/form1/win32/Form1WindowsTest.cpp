@@ -368,15 +368,20 @@ std::wstring accessibleNameOf(HWND window)
 // is a stub.
 bool annotationWorks()
 {
+    // COM of this thread's own: the window starts it only when asked.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool works = false;
     IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services))))
-        return false;
-    const HWND probe = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    const bool works = SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                                          PROPID_ACC_NAME, L"probe"));
-    DestroyWindow(probe);
-    services->Release();
+    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                   reinterpret_cast<void**>(&services)))) {
+        const HWND probe = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        works = SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                   PROPID_ACC_NAME, L"probe"));
+        DestroyWindow(probe);
+        services->Release();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return works;
 }
 
