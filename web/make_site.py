@@ -84,6 +84,33 @@ def add_to_policy(page, directive, source):
     return page
 
 
+def minified(css):
+    """The stylesheet without its comments and the blanks nothing needs."""
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    css = re.sub(r"\s+", " ", css)
+    css = re.sub(r"\s*([{};])\s*", r"\1", css)
+    return re.sub(r",\s+", ",", css).strip()
+
+
+def with_styles_minified(page):
+    """Each inline style of the page minified, and its hash in the page's
+    policy with it."""
+    def minify(match):
+        nonlocal page_policy
+        text = match.group(2)
+        short = minified(text)
+        if csp_hash(text) not in page_policy:
+            raise SystemExit("make_site: an inline style of a page is not in its policy")
+        page_policy = page_policy.replace(csp_hash(text), csp_hash(short))
+        return match.group(1) + short + match.group(3)
+    policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"', page)
+    if not policy:
+        return page
+    page_policy = policy.group(1)
+    page = re.sub(r"(<style[^>]*>)(.*?)(</style>)", minify, page, flags=re.S)
+    return page.replace(policy.group(1), page_policy, 1)
+
+
 def program_page(page, program, window, script, wasm):
     """The configured page with the window in it and the site's links."""
     css = window["css"]
@@ -107,9 +134,10 @@ def program_page(page, program, window, script, wasm):
 
 
 def fewer_colours(png):
-    """The PNG with a palette: the icon Chromium fetches with each page's
-    manifest, at half the bytes or less, and no visible difference."""
-    return subprocess.run(["pngquant", "--strip", "--speed", "1", "-"], input=png, check=True,
+    """The PNG with a palette of 32 colours: the drawing has a handful, its
+    smoothed edges look the same, and the icon Chromium fetches with each
+    page's manifest takes less than half the bytes."""
+    return subprocess.run(["pngquant", "--strip", "--speed", "1", "32", "-"], input=png, check=True,
                           stdout=subprocess.PIPE).stdout
 
 
@@ -117,7 +145,7 @@ def draw_icons(svg, site):
     """The manifest's icons: the drawing at 192 and 512 px, and a maskable
     one, the drawing inside the middle 70 % on the theme's background so that
     any mask's shape leaves it whole."""
-    for size in (192, 512):
+    for size in (144, 192, 512):
         drawn = subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), svg], check=True,
                                stdout=subprocess.PIPE).stdout
         write(os.path.join(site, f"icon-{size}.png"), fewer_colours(drawn))
@@ -132,7 +160,7 @@ def draw_icons(svg, site):
     drawn = subprocess.run(["rsvg-convert", "-w", "512", "-h", "512"], input=maskable.encode(), check=True,
                            stdout=subprocess.PIPE).stdout
     write(os.path.join(site, "icon-maskable-512.png"), fewer_colours(drawn))
-    return ["icon-192.png", "icon-512.png", "icon-maskable-512.png"]
+    return ["icon-144.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
 
 
 def manifest(program):
@@ -149,11 +177,13 @@ def manifest(program):
         "theme_color": THEME,
         "background_color": BACKGROUND,
         "icons": [
+            # 144 px: the size Chromium fetches with each page to check it can be installed.
+            {"src": "icon-144.png", "sizes": "144x144", "type": "image/png", "purpose": "any"},
             {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
             {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
             {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
         ],
-    }, ensure_ascii=False, indent=2) + "\n"
+    }, ensure_ascii=False, separators=(",", ":")) + "\n"
 
 
 def compress(site, name):
@@ -199,11 +229,12 @@ def main():
         write(os.path.join(site, wasm_name), wasm)
         write(os.path.join(site, script_name), script)
         page = read(os.path.join(args.pages, program + ".html")).decode()
-        write(os.path.join(site, program + ".html"), program_page(page, program, window, script_name, wasm_name))
+        page = with_styles_minified(program_page(page, program, window, script_name, wasm_name))
+        write(os.path.join(site, program + ".html"), page)
         write(os.path.join(site, program + ".webmanifest"), manifest(program))
         files += [program + ".html", script_name, wasm_name, program + ".webmanifest"]
 
-    shutil.copyfile(os.path.join(args.pages, "index.html"), os.path.join(site, "index.html"))
+    write(os.path.join(site, "index.html"), with_styles_minified(read(os.path.join(args.pages, "index.html")).decode()))
     shutil.copyfile(args.icon, os.path.join(site, "alakzat.svg"))
     files = ["index.html"] + files + ["alakzat.svg"] + draw_icons(args.icon, site)
 
