@@ -24,24 +24,14 @@ run: configure
 	@scripts/run.sh build/$(PRESET)/programs/$(PROGRAM)/$(PROGRAM)
 
 # The whole suite in the dev build, then again under the sanitizers, then
-# each fuzz target for a few seconds, then the browser build's suites, then
-# the Windows build's under Wine. Configured again after the set-up, so that
-# the parts of the build that need a test package are in.
+# each fuzz target for 10 seconds, then the browser build's suites, then the
+# Windows build's under Wine: each a CMake workflow (configure, build, test;
+# CMakePresets.json), run after the set-up so that the parts of the build
+# that need a test package are in.
+TEST_WORKFLOWS := dev asan fuzz web windows
 test:
 	@scripts/setup.sh test
-	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build --preset $(PRESET)
-	@ctest --preset $(PRESET)
-	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan
-	@ctest --preset asan
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=10
-	@cmake --preset web >/dev/null
-	@cmake --build --preset web
-	@ctest --preset web
-	@cmake --preset windows >/dev/null
-	@cmake --build --preset windows
-	@ctest --preset windows
+	@for workflow in $(TEST_WORKFLOWS); do cmake --workflow --preset $$workflow || exit 1; done
 
 # Both programs for 64-bit Windows, cross-built with MinGW-w64 in
 # build/windows, then their installer and zip in build/windows/package/; the

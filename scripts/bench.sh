@@ -9,6 +9,7 @@ set -euo pipefail
 runs=${BENCH_RUNS:-41}
 build=build/bench
 
+source "$(dirname "$0")/virtual-display.sh"
 work=$(mktemp -d)
 xvfb=""
 trap '[[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
@@ -24,15 +25,13 @@ if ! { cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEA
   exit 1
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; echo "bench: Xvfb did not start" >&2; exit 1; }
+launch_virtual_display 1024x768
+xvfb=$virtual_display_pid
 
 # The same environment for every program measured.
 mkdir -m 700 "$work/runtime"
 echo
-env -u QT_QPA_PLATFORM DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work/runtime" \
+env -u QT_QPA_PLATFORM DISPLAY="$virtual_display" XDG_RUNTIME_DIR="$work/runtime" \
   "$build/bench/startup-bench" "$runs" "$build/bench/alakzat-floor" \
   "$build/programs/alakzat-poli/alakzat-poli" "$build/programs/alakzat-tipus/alakzat-tipus"
 

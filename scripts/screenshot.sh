@@ -10,7 +10,7 @@ trap 'kill $app $xvfb 2>/dev/null || true' EXIT
 start_virtual_display
 "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
+window=$(program_window)
 sleep 0.5
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 for step in "$@"; do

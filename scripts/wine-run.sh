@@ -15,8 +15,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$(realpath -m "$1")
 shift
-# shellcheck source=scripts/wine-session.sh
-source "$here/wine-session.sh"
+# shellcheck source=scripts/wine-environment.sh
+source "$here/wine-environment.sh"
 
 wine_environment "$prefix"
 mkdir -p "$prefix"

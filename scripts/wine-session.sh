@@ -1,21 +1,12 @@
-# The environment of a Wine prefix of the build's own and the virtual X server
-# its programs draw on; see wine-run.sh, which is how programs are run in it.
-# Sourced for wine_environment; run with --ensure or --watch by wine-run.sh.
-
-# Wine's variables for PREFIX, and no display until a session gives one. Mono
-# and Gecko stay uninstalled: nothing here needs .NET or HTML, and offering
-# them would open a dialog. No menu builder: the Start-menu shortcuts that an
-# installer makes stay inside the prefix, out of the user's own menus.
-wine_environment() {
-  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  unset DISPLAY WAYLAND_DISPLAY
-  # Wine writes file names in the character set of LC_CTYPE: without UTF-8
-  # (no locale set, as on a bare machine) a name with "á" cannot be made.
-  # The user's regional settings follow LC_MESSAGES and LANG, not this.
-  if [[ "$(locale charmap 2>/dev/null)" != "UTF-8" ]]; then
-    export LC_CTYPE=C.UTF-8
-  fi
-}
+#!/usr/bin/env bash
+# The session of a Wine prefix of the build's own: the virtual X server its
+# programs draw on and its wine server. Run by wine-run.sh, which is how
+# programs are run in it, never sourced:
+#   wine-session.sh --ensure PREFIX    (under the prefix's set-up lock)
+#   wine-session.sh --watch PREFIX XVFB_PID
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/wine-environment.sh"
+source "$here/virtual-display.sh"
 
 # How long the wine server stays up with no program, in seconds: long enough
 # to bridge the gap between two tests.
@@ -31,19 +22,8 @@ ensure_wine_session() {
     kill -0 "$xvfb_pid" 2>/dev/null || display=""
   fi
   if [[ -z "$display" ]]; then
-    local number_file
-    number_file=$(mktemp)
-    setsid Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [[ -s "$number_file" ]] && break; sleep 0.1; done
-    if [[ ! -s "$number_file" ]]; then
-      rm -f "$number_file"
-      kill "$xvfb_pid" 2>/dev/null || true
-      echo "wine-run: Xvfb did not start" >&2
-      return 1
-    fi
-    display=":$(cat "$number_file")"
-    rm -f "$number_file"
+    launch_virtual_display --detached 1920x1440 || { echo "wine-run: no virtual X server" >&2; return 1; }
+    display=$virtual_display xvfb_pid=$virtual_display_pid
     echo "$display $xvfb_pid" >"$display_file"
   fi
   export DISPLAY=$display
@@ -102,4 +82,5 @@ watch_wine_session() {
 case "${1:-}" in
   --ensure) set -euo pipefail; wine_environment "$2"; ensure_wine_session "$2" ;;
   --watch) set -uo pipefail; watch_wine_session "$2" "$3" ;;
+  *) echo "usage: wine-session.sh --ensure PREFIX | --watch PREFIX XVFB_PID" >&2; exit 2 ;;
 esac

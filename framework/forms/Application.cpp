@@ -69,9 +69,9 @@ void TApplication::runHandler(const std::function<void()>& handler) noexcept
         try {
             handler();
         } catch (const std::exception& error) {
-            HandleException(error);
+            ShowException(error);
         } catch (...) {
-            HandleException(Exception("Unknown exception"));
+            ShowException(Exception("Unknown exception"));
         }
     } catch (...) {
         // The report itself failed (out of memory); there is no one left to

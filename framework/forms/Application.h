@@ -42,7 +42,6 @@ public:
     // full stop added where the message lacks one, the title as caption,
     // an error icon and OK.
     void ShowException(const std::exception& error);
-    void HandleException(const std::exception& error) { ShowException(error); }
 
     // Runs an event handler. Whatever it throws ends there, in the standard
     // error report: exceptions must not cross the toolkit's event loop.

@@ -36,6 +36,10 @@ struct FontDefinition {
     int height = 0;                             // negative: the character height in pixels
 };
 
+// What a single-line field (a TEdit, a TComboBox's text) holds, in UTF-16
+// units, on every backend: a typed or pasted text is cut there.
+inline constexpr int fieldCapacity = 32767;
+
 struct FormDefinition {
     std::string name{};
     int left = 0;
@@ -48,3 +52,20 @@ struct FormDefinition {
     std::vector<ControlDefinition> controls{};
     std::string icon{};                         // the window's icon as SVG text; empty: none
 };
+
+// The frame a window's outer size was made with, in the window's pixels: a
+// border on each side and a caption bar. Every backend gives the client
+// area the rest, whatever frame its toolkit draws.
+inline constexpr int frameBorder = 4;
+inline constexpr int captionHeight = 19;
+
+struct ClientSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The client area of a window of that outer size.
+constexpr ClientSize clientSize(int outerWidth, int outerHeight)
+{
+    return {outerWidth - 2 * frameBorder, outerHeight - 2 * frameBorder - captionHeight};
+}

@@ -21,7 +21,7 @@ shoot() {
   local scale=$1 shot=$2 window
   QT_SCALE_FACTOR=$scale "$program" &
   app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
+  window=$(program_window)
   # The icon comes right after the first frame: once it is there, the frame
   # is drawn, however slow the machine.
   for _ in $(seq 200); do

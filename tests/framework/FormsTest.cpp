@@ -5,6 +5,7 @@
 #include "framework/runtime/Conversions.h"
 #include "framework/runtime/Exceptions.h"
 #include "tests/framework/TestForm.h"
+#include "tests/support/Toolkit.h"
 
 #include <algorithm>
 #include <new>
@@ -50,11 +51,7 @@ TEST_F(FormsTest, ErrorsInHandlersEndInTheStandardErrorReport)
     for (const auto& c : cases) {
         form->throwNext = c.error;
         press(form->Throw);
-        ASSERT_EQ(messages.boxes().size(), 1u) << c.shown;
-        EXPECT_EQ(messages.boxes()[0].text, c.shown);
-        EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
-        EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
-        messages.takeTexts();
+        EXPECT_TRUE(messages.takeOne(c.shown, MessageBoxIcon::Error));
     }
     // Still running: the next event is handled as usual.
     pick(form->Kind, "Négyzet");
@@ -107,6 +104,19 @@ TEST(MessageBoxText, ShortensOnlyWhatCannotFitKeepingStartAndEnd)
 TEST_F(FormsTest, TitleIsTheProgramsFileName)
 {
     EXPECT_EQ(Application->Title, "framework_tests");
+}
+
+TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
+{
+    TLabel& label = *form->Caption;
+    const int narrow = shownWidth(label);
+    label.Caption = "Egy sokkal hosszabb felirat";
+    EXPECT_GT(shownWidth(label), narrow);
+    EXPECT_GE(shownWidth(label), captionWidth(label)) << "the caption is clipped";
+    label.AutoSize = false;
+    label.SetBounds(8, 80, 40, 13);
+    label.Caption = "rövid";
+    EXPECT_EQ(shownWidth(label), 40);
 }
 
 TEST_F(FormsTest, PropertiesReadAndAssignLikeFields)

@@ -44,7 +44,7 @@ for program in alakzat-poli alakzat-tipus; do
   read -ra command <<<"$exec_line"
   PATH="$prefix/bin:$PATH" "${command[@]}" &
   app=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" --name '^Form1$' | head -1) ||
+  window=$(program_window --pid "$app") ||
     fail "$program: no window from the Exec line '$exec_line'"
   [[ $(readlink "/proc/$app/exe") == "$binary" ]] || fail "$program: Exec ran $(readlink "/proc/$app/exe")"
   echo "$program: entry '$(value Name)' started $binary, window $window"

@@ -11,7 +11,7 @@ TEST_F(Form1Test, ListsEachShapesOwnSentence)
     EXPECT_EQ(list("3"), "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5.");
     recordCircle("98", "4");
     EXPECT_EQ(list("4"), "A kiválasztott elem típusa TCircle. Kerülete: 615,7521601036 Területe: 30156,56.");
-    EXPECT_EQ(list("5"), "A kiválasztott elem típusa TShape");
+    EXPECT_EQ(list("5"), placeholderSentence);
     EXPECT_TRUE(messages.boxes().empty());
 }
 
@@ -35,27 +35,18 @@ TEST_F(Form1Test, AnyFailedRecordingGivesTheSamePrompt)
     };
     for (const auto& f : failures) {
         record(f);
-        ASSERT_EQ(messages.boxes().size(), 1u);
-        EXPECT_EQ(messages.boxes()[0].text, prompt) << f.edit1 << "/" << f.edit2 << "/" << f.slot;
-        EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::None);
-        EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
-        messages.takeTexts();
+        EXPECT_TRUE(messages.takeOne(prompt, MessageBoxIcon::None)) << f.edit1 << "/" << f.edit2 << "/" << f.slot;
     }
 }
 
 TEST_F(Form1Test, SlotOutsideTheTableIsRefusedWithItsOwnMessage)
 {
     recordSquare("3", "4", "6");
-    ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, slotRangeMessage);
-    EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::None);
-    messages.takeTexts();
+    EXPECT_TRUE(messages.takeOne(slotRangeMessage, MessageBoxIcon::None));
 
     list("1");
-    EXPECT_EQ(list("0"), "A kiválasztott elem típusa TShape") << "Label5 kept its caption";
-    ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, slotRangeMessage);
-    EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
+    EXPECT_EQ(list("0"), placeholderSentence) << "Label5 kept its caption";
+    EXPECT_TRUE(messages.takeOne(slotRangeMessage, MessageBoxIcon::Error));
 }
 
 TEST_F(Form1Test, ListingANonNumberGoesToTheStandardErrorReport)
@@ -63,11 +54,8 @@ TEST_F(Form1Test, ListingANonNumberGoesToTheStandardErrorReport)
     recordSquare("3", "4", "1");
     const std::string shown = list("1");
     EXPECT_EQ(list("egy"), shown);
-    ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, notAnInteger("egy"));
-    EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
-    EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
+    EXPECT_TRUE(messages.takeOne(notAnInteger("egy"), MessageBoxIcon::Error));
 
     // The program goes on.
-    EXPECT_EQ(list("2"), "A kiválasztott elem típusa TShape");
+    EXPECT_EQ(list("2"), placeholderSentence);
 }

@@ -18,7 +18,7 @@ start_virtual_display
 # on the offscreen platform, and -reverse would mirror the layout).
 "$program" -platform offscreen -reverse --style=windows &
 app=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -1)
+window=$(program_window)
 sleep 0.5 # let the first frame be drawn
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 import -window "$window" "$shot"

@@ -5,13 +5,10 @@
 #include "tests/support/Form1Fixture.h"
 #include "tests/support/Utf8.h"
 
-
 #include <functional>
 #include <typeinfo>
 
 namespace {
-
-constexpr int fieldCapacity = 32767;
 
 // The first n characters of a text, as the toolkits count them.
 std::string firstCharacters(const std::string& text, int n)

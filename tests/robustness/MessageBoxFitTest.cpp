@@ -1,6 +1,8 @@
 // A message box naming a text of any size still fits on the screen.
 
 #include "tests/robustness/ShownBox.h"
+
+#include "framework/forms/FormDefinition.h"
 #include "tests/support/ProgramTexts.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,6 @@
 #include <string>
 
 namespace {
-
-constexpr int fieldCapacity = 32767;
 
 std::string repeated(const std::string& piece, std::size_t bytes)
 {

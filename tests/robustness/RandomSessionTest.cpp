@@ -294,7 +294,7 @@ protected:
     static std::string sentence(const Slot& slot, const TShape& shape)
     {
         if (slot.kind == Slot::Kind::Placeholder)
-            return poli ? "A kiválasztott elem típusa TShape" : notRecordedYet;
+            return poli ? placeholderSentence : notRecordedYet;
         const bool square = slot.kind == Slot::Kind::Square;
         const double perimeter = square ? static_cast<double>(2 * (slot.a + slot.b)) : shape.kerulet;
         const double area = square ? static_cast<double>(slot.a * slot.b) : shape.terulet;

@@ -42,15 +42,6 @@ struct CheckAtExit {
 
 } // namespace
 
-bool shapeLifetimesAreVisible()
-{
-#ifdef ALAKZAT_ASAN
-    return true;
-#else
-    return false;
-#endif
-}
-
 bool isLiveBlock(const void* block)
 {
 #ifdef ALAKZAT_ASAN

@@ -7,9 +7,6 @@
 
 #include <string>
 
-// True in the sanitizer build, where the checks below see anything.
-bool shapeLifetimesAreVisible();
-
 // Notes the shape in each slot. Returns what is wrong: each slot whose shape
 // noted the time before was replaced and yet not freed; empty when all is
 // well. When the program ends, the shapes noted last must be freed too, or

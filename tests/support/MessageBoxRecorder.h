@@ -2,6 +2,8 @@
 
 #include "framework/forms/Dialogs.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ public:
     const std::vector<MessageBoxContent>& boxes() const { return boxes_; }
     // The texts of the boxes shown so far, and forgets them.
     std::vector<std::string> takeTexts();
+    // Whether exactly one box was shown so far, with this text and icon and
+    // the program's title as its caption; forgets the boxes either way.
+    ::testing::AssertionResult takeOne(const std::string& text, MessageBoxIcon icon);
 
 private:
     std::vector<MessageBoxContent> boxes_;

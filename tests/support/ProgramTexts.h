@@ -13,6 +13,8 @@ inline constexpr bool poli = false; // alakzat-tipus: the window's sentences, th
 
 inline const std::string prompt = "Töltsön ki minden mezőt, egész számokkal!";
 inline const std::string slotRangeMessage = "Az index értéke csak 1 és 5 között lehet.";
+// What alakzat-poli lists for a slot that still holds its placeholder.
+inline const std::string placeholderSentence = "A kiválasztott elem típusa TShape";
 inline const std::string notRecordedYet =
     "A kiválasztott elem még nincs beállítva, hozzon létre egy alakzatot, és vizsgálja újra";
 

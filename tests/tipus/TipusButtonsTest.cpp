@@ -53,20 +53,16 @@ TEST_F(Form1Test, EveryFailureNamesItsTextInTheStandardErrorReport)
         Entry entry;
         std::string shown;
     } failures[] = {
-        {{"Kör", "q", "", "1"}, "'q' is not a valid integer value."},
-        {{"Négyzet", "a", "b", "1"}, "'a' is not a valid integer value."},
-        {{"Négyzet", "3", "2,5", "1"}, "'2,5' is not a valid integer value."},
-        {{"Négyzet", "", "4", "1"}, "'' is not a valid integer value."},
-        {{"Négyzet", "3", "4", "3 "}, "'3 ' is not a valid integer value."},
-        {{"Kör", "5", "", "6"}, "Az index értéke csak 1 és 5 között lehet."},
+        {{"Kör", "q", "", "1"}, notAnInteger("q")},
+        {{"Négyzet", "a", "b", "1"}, notAnInteger("a")},
+        {{"Négyzet", "3", "2,5", "1"}, notAnInteger("2,5")},
+        {{"Négyzet", "", "4", "1"}, notAnInteger("")},
+        {{"Négyzet", "3", "4", "3 "}, notAnInteger("3 ")},
+        {{"Kör", "5", "", "6"}, slotRangeMessage},
     };
     for (const auto& f : failures) {
         record(f.entry);
-        ASSERT_EQ(messages.boxes().size(), 1u) << f.shown;
-        EXPECT_EQ(messages.boxes()[0].text, f.shown);
-        EXPECT_EQ(messages.boxes()[0].icon, MessageBoxIcon::Error);
-        EXPECT_EQ(messages.boxes()[0].caption, Application->Title);
-        messages.takeTexts();
+        EXPECT_TRUE(messages.takeOne(f.shown, MessageBoxIcon::Error));
     }
     for (int n = 1; n <= 5; ++n)
         EXPECT_EQ(classInSlot(n), typeid(TShape)) << "slot " << n << " changed";
@@ -80,7 +76,5 @@ TEST_F(Form1Test, ListingFailuresLeaveTheSentenceAndReportTheText)
         EXPECT_EQ(list(slot), shown) << slot;
     for (const auto& box : messages.boxes())
         EXPECT_EQ(box.icon, MessageBoxIcon::Error);
-    EXPECT_EQ(messages.takeTexts(), (std::vector<std::string>{"'x' is not a valid integer value.",
-                                                               "Az index értéke csak 1 és 5 között lehet.",
-                                                               "Az index értéke csak 1 és 5 között lehet."}));
+    EXPECT_EQ(messages.takeTexts(), (std::vector<std::string>{notAnInteger("x"), slotRangeMessage, slotRangeMessage}));
 }

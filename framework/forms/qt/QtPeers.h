@@ -1,6 +1,7 @@
 #pragma once
 
-// How the Qt backend's peers hand out their widgets, within the backend.
+// How the Qt backend's peers hand out their widgets to each other: the
+// window (QtWindow.cpp) and the controls (QtControls.cpp).
 
 #include "framework/forms/backend/Peers.h"
 

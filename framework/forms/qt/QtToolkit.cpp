@@ -2,7 +2,7 @@
 // library.
 
 #include "framework/forms/backend/Toolkit.h"
-#include "framework/forms/qt/Accessibility.h"
+#include "framework/forms/qt/QtAccessibility.h"
 #include "framework/forms/qt/QtText.h"
 
 #include <QApplication>

@@ -254,7 +254,7 @@ public:
         named_ = outer_;
         outer_.set("type", val("text"));
         // A field holds as much as a desktop one does.
-        outer_.set("maxLength", val(32767));
+        outer_.set("maxLength", val(fieldCapacity));
         outer_.set("autocomplete", val("off"));
         outer_.set("spellcheck", val(false));
         attach(std::move(parent));
@@ -272,7 +272,7 @@ public:
           listbox_(createElement("ul", "alakzat-listbox"))
     {
         named_.set("type", val("text"));
-        named_.set("maxLength", val(32767));
+        named_.set("maxLength", val(fieldCapacity));
         named_.set("autocomplete", val("off"));
         named_.set("spellcheck", val(false));
         named_.call<void>("setAttribute", val("role"), val("combobox"));
@@ -403,11 +403,6 @@ private:
     val legend_;
 };
 
-// A definition gives the window's outer size, made with a 4-pixel border on
-// each side and a 19-pixel caption bar; the page draws the same frame.
-constexpr int frameBorder = 4;
-constexpr int captionHeight = 19;
-
 // The definition's font where the machine has it, else metric-close local
 // families; nothing is fetched.
 std::string fontFamiliesOf(const FontDefinition& font)
@@ -466,8 +461,10 @@ public:
         style.set("width", val(std::to_string(b.width) + "px"));
         style.set("height", val(std::to_string(b.height) + "px"));
         val client = client_["style"];
-        client.set("width", val(std::to_string(std::max(0, b.width - 2 * frameBorder)) + "px"));
-        client.set("height", val(std::to_string(std::max(0, b.height - 2 * frameBorder - captionHeight)) + "px"));
+        // The page draws the frame (forms.js's style) with the same metrics.
+        const ClientSize size = clientSize(b.width, b.height);
+        client.set("width", val(std::to_string(std::max(0, size.width)) + "px"));
+        client.set("height", val(std::to_string(std::max(0, size.height)) + "px"));
     }
     void setFont(const FontDefinition& font) override
     {

@@ -17,14 +17,10 @@ namespace {
 
 using namespace win32;
 
-// What a single-line field holds, in UTF-16 units, on every backend.
-constexpr WPARAM fieldCapacity = 32767;
-
-// The definition's outer size holds a 4-pixel border on each side and a
-// 19-pixel caption bar; the client area is the rest, whatever frame the
-// system draws around it.
-constexpr int frameWidth = 2 * 4;
-constexpr int frameHeight = 2 * 4 + 19;
+// The frame the definition's outer size holds (FormDefinition.h); the client
+// area is the rest, whatever frame the system draws around it.
+constexpr int frameWidth = 2 * frameBorder;
+constexpr int frameHeight = 2 * frameBorder + captionHeight;
 
 class Win32Window;
 class Win32Control;

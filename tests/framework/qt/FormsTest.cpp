@@ -1,5 +1,5 @@
 // The forms library's window on Qt: every way a Qt user changes a combo
-// box, what Return and Tab do to a typed text, labels sized by Qt.
+// box, what Return and Tab do to a typed text, labels that show text as text.
 
 #include "framework/forms/qt/QtWidgets.h"
 #include "tests/framework/TestForm.h"
@@ -39,19 +39,6 @@ TEST_F(FormsTest, ReturnAndTabLeaveTheTypedTextAndTheItems)
     QTest::keyClick(kindBox(*form), Qt::Key_Tab);
     EXPECT_EQ(form->Kind->Items.get(), (std::vector<std::string>{"Kör", "Négyzet", "Ötszög"}));
     EXPECT_EQ(form->Kind->Text, "Négyzet ") << "the typed text stays as typed";
-}
-
-TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
-{
-    auto* label = widgetOf(*form->Caption);
-    const int narrow = label->width();
-    form->Caption->Caption = "Egy sokkal hosszabb felirat";
-    EXPECT_GT(label->width(), narrow);
-    EXPECT_GE(label->width(), label->sizeHint().width());
-    form->Caption->AutoSize = false;
-    const int fixed = label->width();
-    form->Caption->Caption = "rövid";
-    EXPECT_EQ(label->width(), fixed);
 }
 
 TEST_F(FormsTest, LabelsShowTextAsText)

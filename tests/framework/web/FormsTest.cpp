@@ -1,5 +1,5 @@
 // The forms library's window in the page: every way a browser user changes
-// a combo box, what Enter and Escape leave alone, labels sized by the page.
+// a combo box, what Enter and Escape leave alone.
 
 #include "framework/forms/web/WebElements.h"
 #include "tests/framework/TestForm.h"
@@ -53,20 +53,6 @@ TEST_F(FormsTest, EnterOnAClosedBoxLeavesTheTypedTextAndTheItems)
     EXPECT_EQ(form->Kind->Items.get(), (std::vector<std::string>{"Kör", "Négyzet", "Ötszög"}));
     EXPECT_EQ(form->Kind->Text, "Négyzet ") << "the typed text stays as typed";
     EXPECT_EQ(form->Kind->ItemIndex, -1);
-}
-
-TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
-{
-    const val label = elementOf(*form->Caption);
-    const auto width = [&label] { return label["offsetWidth"].as<int>(); };
-    const int narrow = width();
-    form->Caption->Caption = "Egy sokkal hosszabb felirat";
-    EXPECT_GT(width(), narrow);
-    EXPECT_GE(width(), label["scrollWidth"].as<int>()) << "the caption is clipped";
-    form->Caption->AutoSize = false;
-    form->Caption->SetBounds(8, 80, 40, 13);
-    form->Caption->Caption = "rövid";
-    EXPECT_EQ(width(), 40);
 }
 
 } // namespace

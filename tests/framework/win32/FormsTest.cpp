@@ -1,11 +1,10 @@
 // The forms library's window on Win32: every way a Windows user changes a
 // combo box (the arrows on the closed box, the wheel, the open list, which
 // changes nothing until an item is taken), what Return and Tab do to a typed
-// text, labels sized in the control's font.
+// text, labels that show & as text.
 
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/framework/TestForm.h"
-#include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
 
@@ -69,32 +68,6 @@ TEST_F(FormsTest, ReturnAndTabLeaveTheTypedTextAndTheItems)
     EXPECT_EQ(form->Kind->Items.get(), (std::vector<std::string>{"Kör", "Négyzet", "Ötszög"}));
     EXPECT_EQ(form->Kind->Text, "Négyzet ") << "the typed text stays as typed";
     EXPECT_EQ(form->Kind->ItemIndex, -1);
-}
-
-int widthOf(HWND window)
-{
-    RECT area{};
-    GetWindowRect(window, &area);
-    return area.right - area.left;
-}
-
-// The caption's width in the label's own font.
-int captionWidthOf(HWND label)
-{
-    return captionExtentOf(label).cx;
-}
-
-TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
-{
-    const HWND label = windowOf(*form->Caption);
-    const int narrow = widthOf(label);
-    form->Caption->Caption = "Egy sokkal hosszabb felirat";
-    EXPECT_GT(widthOf(label), narrow);
-    EXPECT_GE(widthOf(label), captionWidthOf(label));
-    form->Caption->AutoSize = false;
-    const int fixed = widthOf(label);
-    form->Caption->Caption = "rövid";
-    EXPECT_EQ(widthOf(label), fixed);
 }
 
 TEST_F(FormsTest, LabelsShowTextAsText)

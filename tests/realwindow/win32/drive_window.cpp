@@ -6,6 +6,8 @@
 //   drive_window.exe end                  ends whatever program shows a form
 // Exits with 0 when every text read back is the expected one.
 
+#include "framework/forms/win32/Win32Text.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -15,17 +17,9 @@
 
 namespace {
 
-int failures = 0;
+using forms::backend::fromWide;
 
-std::string narrow(const std::wstring& text)
-{
-    std::string out(static_cast<std::size_t>(
-                        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()),
-                        nullptr, nullptr);
-    return out;
-}
+int failures = 0;
 
 // A window's text asked of the window itself: that of another program's
 // field is not the system's to tell.
@@ -133,7 +127,7 @@ void expectText(HWND window, const std::wstring& expected, const char* what)
     if (waitFor([&] { return textOf(window) == expected; }, 5000))
         return;
     ++failures;
-    std::printf("%s: \"%s\", not \"%s\"\n", what, narrow(textOf(window)).c_str(), narrow(expected).c_str());
+    std::printf("%s: \"%s\", not \"%s\"\n", what, fromWide(textOf(window)).c_str(), fromWide(expected).c_str());
 }
 
 HWND focusOf(HWND form)

@@ -5,6 +5,7 @@
 # status 0. With SCREENSHOT set, the window is saved there before closing.
 # Usage: window_under_wine.sh <poli|tipus> <program.exe> <drive_window.exe> <wine-run.sh> <prefix>
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/virtual-display.sh"
 kind=$1 program=$2 driver=$3
 run=("$4" "$5")
 prefix=$(realpath -m "$5")
@@ -19,7 +20,7 @@ app=$!
 
 if [[ -n "${SCREENSHOT:-}" ]]; then
   read -r display _ <"$prefix.display"
-  window=$(DISPLAY=$display timeout 10 xdotool search --onlyvisible --name '^Form1$' | head -1)
+  window=$(DISPLAY=$display program_window)
   sleep 0.3
   geometry=$(DISPLAY=$display xwininfo -id "$window" |
     awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{printf "%dx%d+%d+%d", w, h, x, y}')

@@ -3,6 +3,7 @@
 #include "tests/robustness/ShownBox.h"
 
 #include "framework/forms/Dialogs.h"
+#include "framework/forms/win32/Win32Text.h"
 #include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
@@ -11,15 +12,7 @@
 
 namespace {
 
-std::string narrow(const std::wstring& text)
-{
-    std::string out(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                                 nullptr, 0, nullptr, nullptr)),
-                    '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
-                        static_cast<int>(out.size()), nullptr, nullptr);
-    return out;
-}
+using forms::backend::fromWide;
 
 ShownBox shown;
 
@@ -41,7 +34,7 @@ void CALLBACK measureAndClose(HWND, UINT, UINT_PTR timer, DWORD)
     const HWND message = GetDlgItem(box, 0xFFFF);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(message)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(message, text.data(), static_cast<int>(text.size()))));
-    shown.text = narrow(text);
+    shown.text = fromWide(text);
     const HWND ok = GetDlgItem(box, IDOK);
     RECT okArea{};
     GetWindowRect(ok, &okArea);

@@ -4,6 +4,7 @@
 
 #include "tests/support/UserActions.h"
 
+#include "framework/forms/win32/Win32Text.h"
 #include "framework/forms/win32/Win32Windows.h"
 
 #include <windows.h>
@@ -14,15 +15,7 @@
 
 namespace {
 
-std::wstring toWide(const std::string& text)
-{
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), static_cast<int>(wide.size()));
-    return wide;
-}
+using forms::backend::toWide;
 
 constexpr wchar_t ctrlV = 0x16;
 

@@ -3,8 +3,10 @@
 // follow and the names it gives, the keyboard through the dialog manager,
 // and a real message box.
 
+#include "framework/forms/win32/Win32Text.h"
 #include "framework/forms/win32/Win32Windows.h"
 #include "tests/support/Form1Fixture.h"
+#include "tests/support/Form1Layout.h"
 #include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
@@ -14,6 +16,8 @@
 #include <map>
 
 namespace {
+
+using forms::backend::toWide;
 
 const char* const controlNames[] = {"Label1", "Label2", "Label3", "ComboBox1", "Edit1",  "Edit2",    "Button1",
                                     "ComboBox2", "GroupBox1", "Label4", "Label5", "ComboBox3", "Button2"};
@@ -45,21 +49,12 @@ RECT placeOf(HWND window)
     return area;
 }
 
-struct Placement {
-    const char* name;
-    int left, top, width, height;
-};
-
-// The definition's places, inside the group moved by the group's own.
-const Placement fixedPlaces[] = {
-    {"ComboBox1", 16, 16, 153, 21}, {"Edit1", 120, 48, 49, 21},       {"Edit2", 120, 80, 49, 21},
-    {"Button1", 24, 152, 129, 25},  {"ComboBox2", 120, 112, 49, 21},  {"GroupBox1", 16, 200, 409, 225},
-    {"ComboBox3", 72, 224, 49, 21}, {"Button2", 136, 224, 75, 25},    {"Label5", 32, 264, 297, 137},
-};
-
 void expectPlacesAt(UINT dpi)
 {
-    for (const auto& p : fixedPlaces) {
+    // The controls are all the form's own children, a group's moved by the
+    // group's place.
+    for (const auto& place : Form1Layout::fixedSize) {
+        const auto p = Form1Layout::inClientArea(place);
         const RECT area = placeOf(windowNamed(p.name));
         const auto at = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), 96); };
         EXPECT_EQ(area.left, at(p.left)) << p.name << " at " << dpi;
@@ -74,7 +69,8 @@ void expectPlacesAt(UINT dpi)
 
     // Labels take their caption's size in the window's font, and the
     // longest ends before the field it names.
-    for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+    for (const auto& place : Form1Layout::sizedToText) {
+        const char* name = place.name;
         const HWND label = windowNamed(name);
         const SIZE text = captionExtentOf(label);
         const RECT area = placeOf(label);
@@ -148,7 +144,7 @@ TEST_F(Form1Test, IsMadeOfTheSystemsControls)
         EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & e.mask, e.style) << e.name;
         EXPECT_EQ(GetParent(window), form()) << e.name << ": the form's own child, in a group or not";
     }
-    EXPECT_EQ(SendMessageW(windowNamed("Edit1"), EM_GETLIMITTEXT, 0, 0), 32767);
+    EXPECT_EQ(SendMessageW(windowNamed("Edit1"), EM_GETLIMITTEXT, 0, 0), fieldCapacity);
 
     // The Hungarian letters exactly, as UTF-16.
     wchar_t caption[64] = {};
@@ -274,21 +270,14 @@ SeenBox showRealBoxAfter(const std::function<void()>& action, WPARAM closeWith)
     return seen;
 }
 
-std::wstring wide(const std::string& text)
-{
-    std::wstring out(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), static_cast<int>(out.size()));
-    return out;
-}
-
 } // namespace
 
 TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
 {
     SetFocus(windowNamed("Button1"));
     const SeenBox prompted = showRealBoxAfter([] { keyToTheForm(VK_RETURN); }, VK_RETURN);
-    EXPECT_EQ(prompted.caption, wide(Application->Title));
-    EXPECT_EQ(prompted.text, wide(prompt));
+    EXPECT_EQ(prompted.caption, toWide(Application->Title));
+    EXPECT_EQ(prompted.text, toWide(prompt));
     EXPECT_FALSE(prompted.hasIcon);
     EXPECT_EQ(prompted.owner, form());
     EXPECT_EQ(focused(), "Button1") << "the focus is back where it was";
@@ -296,7 +285,7 @@ TEST_F(Form1Test, MessageBoxIsTheSystemsOwnedByTheFormAndGivesTheFocusBack)
     type(Form1->ComboBox3, "q");
     SetFocus(windowNamed("Button2"));
     const SeenBox report = showRealBoxAfter([] { keyToTheForm(VK_SPACE); }, VK_ESCAPE);
-    EXPECT_EQ(report.text, wide(notAnInteger("q")));
+    EXPECT_EQ(report.text, toWide(notAnInteger("q")));
     EXPECT_TRUE(report.hasIcon) << "the standard error report has the error icon";
     EXPECT_EQ(focused(), "Button2");
 }

@@ -1,4 +1,4 @@
-#include "framework/runtime/windows/UserDecimalSeparator.h"
+#include "framework/runtime/win32/UserDecimalSeparator.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "framework/forms/qt/QtWidgets.h"
 #include "tests/support/Form1Fixture.h"
+#include "tests/support/Form1Layout.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -11,30 +12,20 @@
 
 namespace {
 
-struct Placement {
-    const char* name;
-    int left, top, width, height;
-};
-
 TControl* control(const std::string& name) { return Form1->FindComponent<TControl>(name); }
 
 } // namespace
 
 TEST_F(Form1Test, PlacesControlsAsDefinedWithLabelsFittingTheirText)
 {
-    const Placement fixedSize[] = {
-        {"ComboBox1", 16, 16, 153, 21}, {"Edit1", 120, 48, 49, 21},      {"Edit2", 120, 80, 49, 21},
-        {"Button1", 24, 152, 129, 25},  {"ComboBox2", 120, 112, 49, 21}, {"GroupBox1", 16, 200, 409, 225},
-        {"ComboBox3", 56, 24, 49, 21},  {"Button2", 120, 24, 75, 25},    {"Label5", 16, 64, 297, 137},
-    };
-    for (const auto& p : fixedSize)
+    for (const auto& p : Form1Layout::fixedSize)
         EXPECT_EQ(widgetOf(*control(p.name))->geometry(), QRect(p.left, p.top, p.width, p.height)) << p.name;
 
-    EXPECT_EQ(widgetOf(*control("Label4"))->parentWidget(), widgetOf(*Form1->GroupBox1));
-    const Placement sizedToText[] = {
-        {"Label1", 16, 48, 0, 0}, {"Label2", 16, 80, 0, 0}, {"Label3", 16, 112, 0, 0}, {"Label4", 16, 24, 0, 0}};
-    for (const auto& p : sizedToText) {
+    for (const auto& p : Form1Layout::sizedToText) {
         QWidget* label = widgetOf(*control(p.name));
+        if (p.inGroup) {
+            EXPECT_EQ(label->parentWidget(), widgetOf(*Form1->GroupBox1)) << p.name;
+        }
         EXPECT_EQ(label->pos(), QPoint(p.left, p.top)) << p.name;
         EXPECT_GE(label->width(), label->sizeHint().width()) << p.name << " is clipped";
     }

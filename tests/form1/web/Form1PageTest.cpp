@@ -182,13 +182,13 @@ TEST_F(Form1Page, MessageBoxHoldsTheFocusUntilClosedAndGivesItBack)
         byId("Button1").call<void>("focus");
         val forms = val::module_property("alakzatForms");
         forms.call<void>("openMessageBox", val(std::string("alakzat-poli")),
-                         val(std::string("Töltsön ki minden mezőt, egész számokkal!")), false);
+                         val(prompt), false);
 
         const val box = document().call<val>("querySelector", val("[role=alertdialog]"));
         ASSERT_FALSE(box.isNull()) << closingKey;
         EXPECT_EQ(attribute(box, "aria-modal"), "true");
         EXPECT_EQ(text(byId(attribute(box, "aria-labelledby"))), "alakzat-poli");
-        EXPECT_EQ(text(byId(attribute(box, "aria-describedby"))), "Töltsön ki minden mezőt, egész számokkal!");
+        EXPECT_EQ(text(byId(attribute(box, "aria-describedby"))), prompt);
         const val ok = document()["activeElement"];
         EXPECT_TRUE(box.call<bool>("contains", ok)) << "the focus is not in the box";
         EXPECT_EQ(text(ok), "OK");

@@ -1,18 +1,13 @@
-// The forms library's controls drawn with Qt Widgets.
+// The forms library's controls drawn with Qt Widgets: a label, a field, a
+// combo box, a button, a group box.
 
 #include "framework/forms/qt/QtPeers.h"
 
 #include "framework/forms/qt/QtText.h"
 
 #include <QAccessible>
-#include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
-#include <QEvent>
-#include <QFont>
 #include <QGroupBox>
-#include <QIcon>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,9 +15,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-#include <algorithm>
-#include <cstdlib>
-#include <functional>
+#include <memory>
+
 
 namespace forms::backend {
 namespace {
@@ -92,7 +86,7 @@ private:
 
 class QtEdit final : public QtPeer<EditPeer, QLineEdit> {
 public:
-    explicit QtEdit(QWidget* parent) : QtPeer(new QLineEdit(parent)) {}
+    explicit QtEdit(QWidget* parent) : QtPeer(new QLineEdit(parent)) { widget()->setMaxLength(fieldCapacity); }
 
     void setText(const std::string& text) override { widget()->setText(toQt(text)); }
     std::string text() const override { return fromQt(widget()->text()); }
@@ -104,6 +98,7 @@ public:
     {
         QComboBox* box = widget();
         box->setEditable(true);
+        box->lineEdit()->setMaxLength(fieldCapacity);
         box->setInsertPolicy(QComboBox::NoInsert);
         // No completion: what the user types stays exactly what they typed.
         box->setCompleter(nullptr);
@@ -176,123 +171,8 @@ public:
     QWidget* container() const override { return widget(); }
 };
 
-// A definition gives the window's outer size; the toolkit sizes the client
-// area, so take off the frame the definition's sizes were made with: a
-// 4-pixel border on each side and a 19-pixel caption bar.
-constexpr int frameWidth = 2 * 4;
-constexpr int frameHeight = 2 * 4 + 19;
-
-// The definition names a font that Linux does not have; these metric-close
-// families stand in for it, the first one installed winning.
-QFont fontOf(const FontDefinition& definition)
-{
-    QFont font;
-    font.setFamilies({toQt(definition.name), "Liberation Sans", "Arimo", "Arial", "Helvetica", "DejaVu Sans"});
-    font.setPixelSize(std::max(1, std::abs(definition.height)));
-    return font;
-}
-
-// The icon drawn at the sizes desktops ask for. Without Qt's SVG plugin
-// the window simply has none.
-QIcon iconOf(const std::string& svg)
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QBuffer data;
-        data.setData(QByteArray::fromStdString(svg));
-        QImageReader reader(&data, "svg");
-        reader.setScaledSize(QSize(size, size));
-        const QImage image = reader.read();
-        if (image.isNull())
-            break;
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
-}
-
-// Runs a function once, as soon as the window's first frame is on the
-// screen; never if the window is gone before. Belongs to the window.
-class AfterFirstFrame : public QObject {
-public:
-    AfterFirstFrame(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then))
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // The frame goes to the screen once every widget in it has painted.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    then_();
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-class QtWindow final : public WindowPeer, public QtContainer {
-public:
-    QtWindow() : window_(std::make_unique<QWidget>()) {}
-
-    void setName(const std::string& name) override { window_->setObjectName(toQt(name)); }
-    void setCaption(const std::string& caption) override { window_->setWindowTitle(toQt(caption)); }
-    void setBounds(const Bounds& b) override
-    {
-        window_->move(b.left, b.top);
-        window_->resize(b.width - frameWidth, b.height - frameHeight);
-    }
-    void setFont(const FontDefinition& font) override { window_->setFont(fontOf(font)); }
-    void setIcon(const std::string& svg) override
-    {
-        // Drawing the icon at every size and handing it to the window system
-        // would hold up the window's first frame, which has no use for it.
-        new AfterFirstFrame(window_.get(), [this, svg] {
-            window_->setWindowIcon(iconOf(svg));
-            // Message boxes and the task bar take the application's icon.
-            if (QApplication::windowIcon().isNull())
-                QApplication::setWindowIcon(window_->windowIcon());
-        });
-    }
-    void setTabOrder(const std::vector<ControlPeer*>& order) override
-    {
-        for (std::size_t i = 1; i < order.size(); ++i)
-            QWidget::setTabOrder(widgetOfPeer(order[i - 1]), widgetOfPeer(order[i]));
-    }
-    void show(ControlPeer* firstFocus) override
-    {
-        window_->show();
-        if (shown_)
-            return;
-        shown_ = true;
-        // Without a window manager nothing else activates the window, and
-        // without focus the keyboard reaches no control.
-        if (firstFocus)
-            widgetOfPeer(firstFocus)->setFocus(Qt::ActiveWindowFocusReason);
-        window_->activateWindow();
-    }
-    void close() override { window_->close(); }
-
-    QWidget* container() const override { return window_.get(); }
-
-private:
-    static QWidget* widgetOfPeer(ControlPeer* peer) { return dynamic_cast<QtWidgetHolder&>(*peer).heldWidget(); }
-
-    std::unique_ptr<QWidget> window_;
-    bool shown_ = false;
-};
-
 } // namespace
 
-std::unique_ptr<WindowPeer> createWindow() { return std::make_unique<QtWindow>(); }
 std::unique_ptr<LabelPeer> createLabel(ContainerPeer& parent) { return std::make_unique<QtLabel>(containerOf(parent)); }
 std::unique_ptr<EditPeer> createEdit(ContainerPeer& parent) { return std::make_unique<QtEdit>(containerOf(parent)); }
 std::unique_ptr<ComboBoxPeer> createComboBox(ContainerPeer& parent)

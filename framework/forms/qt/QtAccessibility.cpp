@@ -1,4 +1,4 @@
-#include "framework/forms/qt/Accessibility.h"
+#include "framework/forms/qt/QtAccessibility.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
