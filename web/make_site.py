@@ -2,7 +2,7 @@
 """Puts the browser build's static site together, after both programs are built.
 
   make_site.py --pages DIR --site DIR --version X.Y.Z --icon SVG
-               --worker TEMPLATE --register JS --prerender JS  PROGRAM_DIR...
+               --worker TEMPLATE --register JS --prerender JS --forms-css CSS  PROGRAM_DIR...
 
 --pages holds the pages as configured (each program's page, the index),
 with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
@@ -60,8 +60,8 @@ def read(path):
         return file.read()
 
 
-def prerender(node_script, program_js, program_wasm):
-    result = subprocess.run(["node", node_script, program_js, program_wasm], check=True,
+def prerender(node_script, program_js, program_wasm, forms_css):
+    result = subprocess.run(["node", node_script, program_js, program_wasm, forms_css], check=True,
                             stdout=subprocess.PIPE, env={**os.environ, "LC_ALL": "C"})
     return json.loads(result.stdout)
 
@@ -101,7 +101,16 @@ def program_page(page, program, window, script, wasm):
     old_script = f'<script src="{program}.js"></script>'
     if old_script not in page:
         raise SystemExit(f"make_site: {program}'s page does not load {program}.js")
-    return page.replace(old_script, f'<script src="{script}"></script>')
+    # Deferred: the window in the HTML is drawn whether or not the program
+    # has arrived, and the program runs once the page is parsed.
+    return page.replace(old_script, f'<script src="{script}" defer></script>')
+
+
+def fewer_colours(png):
+    """The PNG with a palette: the icon Chromium fetches with each page's
+    manifest, at half the bytes or less, and no visible difference."""
+    return subprocess.run(["pngquant", "--strip", "--speed", "1", "-"], input=png, check=True,
+                          stdout=subprocess.PIPE).stdout
 
 
 def draw_icons(svg, site):
@@ -109,8 +118,9 @@ def draw_icons(svg, site):
     one, the drawing inside the middle 70 % on the theme's background so that
     any mask's shape leaves it whole."""
     for size in (192, 512):
-        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
-                        os.path.join(site, f"icon-{size}.png"), svg], check=True)
+        drawn = subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), svg], check=True,
+                               stdout=subprocess.PIPE).stdout
+        write(os.path.join(site, f"icon-{size}.png"), fewer_colours(drawn))
     inner = read(svg).decode()
     inner = re.sub(r"<\?xml[^>]*\?>", "", inner)
     opening = re.search(r"<svg\b[^>]*>", inner)
@@ -119,8 +129,9 @@ def draw_icons(svg, site):
     inner = inner[:opening.start()] + placed + inner[opening.end():]
     maskable = (f'<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
                 f'<rect width="512" height="512" fill="{BACKGROUND}"/>{inner}</svg>')
-    subprocess.run(["rsvg-convert", "-w", "512", "-h", "512", "-o", os.path.join(site, "icon-maskable-512.png")],
-                   input=maskable.encode(), check=True)
+    drawn = subprocess.run(["rsvg-convert", "-w", "512", "-h", "512"], input=maskable.encode(), check=True,
+                           stdout=subprocess.PIPE).stdout
+    write(os.path.join(site, "icon-maskable-512.png"), fewer_colours(drawn))
     return ["icon-192.png", "icon-512.png", "icon-maskable-512.png"]
 
 
@@ -165,6 +176,7 @@ def main():
     parser.add_argument("--worker", required=True)
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
+    parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
 
@@ -176,7 +188,7 @@ def main():
     for folder in args.programs:
         program = os.path.basename(os.path.normpath(folder))
         js_file, wasm_file = (os.path.join(folder, program + suffix) for suffix in (".js", ".wasm"))
-        window = prerender(args.prerender, js_file, wasm_file)
+        window = prerender(args.prerender, js_file, wasm_file, args.forms_css)
         wasm = read(wasm_file)
         wasm_name = f"{program}.{short_hash(wasm)}.wasm"
         script = read(js_file).decode()
