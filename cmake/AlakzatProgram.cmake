@@ -30,7 +30,10 @@ function(alakzat_program name)
     # (cmake/WebSite.cmake).
     # The JavaScript through the closure compiler that the set-up brings
     # (web/package.json), not Debian's, which is too old for it.
-    target_link_options(${name} PRIVATE --closure 1)
+    # Only the browser's code: the site's pages are its one place to run,
+    # and of what a page may hand the module only what web/prerender.js does.
+    target_link_options(${name} PRIVATE --closure 1 -sENVIRONMENT=web
+                        "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr]")
     set_target_properties(${name} PROPERTIES CXX_LINKER_LAUNCHER
       "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
   endif()

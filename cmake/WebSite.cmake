@@ -112,8 +112,9 @@ add_custom_command(
           --pages ${ALAKZAT_PAGES_DIR} --site ${ALAKZAT_SITE_DIR} --version ${PROJECT_VERSION}
           --icon ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
           --register ${PROJECT_SOURCE_DIR}/web/register-worker.js --prerender ${PROJECT_SOURCE_DIR}/web/prerender.js
+          --forms-css ${ALAKZAT_FORMS_CSS}
           ${site_program_dirs}
-  DEPENDS ${site_tools} ${site_inputs} ${ALAKZAT_PAGES_DIR}/index.html
+  DEPENDS ${site_tools} ${site_inputs} ${ALAKZAT_PAGES_DIR}/index.html ${ALAKZAT_FORMS_CSS}
   COMMENT "Making the site in ${ALAKZAT_SITE_DIR}"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${ALAKZAT_SITE_DIR}/sw.js)

@@ -36,7 +36,7 @@ add_group() {
           # and the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
       packages+=(chromium chromium-driver python3-selenium python3-wsproto fonts-liberation2)
-      packages+=(brotli librsvg2-bin)  # the site's precompressed files; its icons drawn from the SVG
+      packages+=(brotli librsvg2-bin pngquant)  # the site's precompressed files; its icons drawn from the SVG
       packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
       command -v npm >/dev/null || packages+=(npm)
       npm_packages=1 ;;

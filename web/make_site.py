@@ -2,7 +2,7 @@
 """Puts the browser build's static site together, after both programs are built.
 
   make_site.py --pages DIR --site DIR --version X.Y.Z --icon SVG
-               --worker TEMPLATE --register JS --prerender JS  PROGRAM_DIR...
+               --worker TEMPLATE --register JS --prerender JS --forms-css CSS  PROGRAM_DIR...
 
 --pages holds the pages as configured (each program's page, the index),
 with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
@@ -60,8 +60,8 @@ def read(path):
         return file.read()
 
 
-def prerender(node_script, program_js, program_wasm):
-    result = subprocess.run(["node", node_script, program_js, program_wasm], check=True,
+def prerender(node_script, program_js, program_wasm, forms_css):
+    result = subprocess.run(["node", node_script, program_js, program_wasm, forms_css], check=True,
                             stdout=subprocess.PIPE, env={**os.environ, "LC_ALL": "C"})
     return json.loads(result.stdout)
 
@@ -84,6 +84,33 @@ def add_to_policy(page, directive, source):
     return page
 
 
+def minified(css):
+    """The stylesheet without its comments and the blanks nothing needs."""
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    css = re.sub(r"\s+", " ", css)
+    css = re.sub(r"\s*([{};])\s*", r"\1", css)
+    return re.sub(r",\s+", ",", css).strip()
+
+
+def with_styles_minified(page):
+    """Each inline style of the page minified, and its hash in the page's
+    policy with it."""
+    def minify(match):
+        nonlocal page_policy
+        text = match.group(2)
+        short = minified(text)
+        if csp_hash(text) not in page_policy:
+            raise SystemExit("make_site: an inline style of a page is not in its policy")
+        page_policy = page_policy.replace(csp_hash(text), csp_hash(short))
+        return match.group(1) + short + match.group(3)
+    policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"', page)
+    if not policy:
+        return page
+    page_policy = policy.group(1)
+    page = re.sub(r"(<style[^>]*>)(.*?)(</style>)", minify, page, flags=re.S)
+    return page.replace(policy.group(1), page_policy, 1)
+
+
 def program_page(page, program, window, script, wasm):
     """The configured page with the window in it and the site's links."""
     css = window["css"]
@@ -101,16 +128,27 @@ def program_page(page, program, window, script, wasm):
     old_script = f'<script src="{program}.js"></script>'
     if old_script not in page:
         raise SystemExit(f"make_site: {program}'s page does not load {program}.js")
-    return page.replace(old_script, f'<script src="{script}"></script>')
+    # Deferred: the window in the HTML is drawn whether or not the program
+    # has arrived, and the program runs once the page is parsed.
+    return page.replace(old_script, f'<script src="{script}" defer></script>')
+
+
+def fewer_colours(png):
+    """The PNG with a palette of 32 colours: the drawing has a handful, its
+    smoothed edges look the same, and the icon Chromium fetches with each
+    page's manifest takes less than half the bytes."""
+    return subprocess.run(["pngquant", "--strip", "--speed", "1", "32", "-"], input=png, check=True,
+                          stdout=subprocess.PIPE).stdout
 
 
 def draw_icons(svg, site):
     """The manifest's icons: the drawing at 192 and 512 px, and a maskable
     one, the drawing inside the middle 70 % on the theme's background so that
     any mask's shape leaves it whole."""
-    for size in (192, 512):
-        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o",
-                        os.path.join(site, f"icon-{size}.png"), svg], check=True)
+    for size in (144, 192, 512):
+        drawn = subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), svg], check=True,
+                               stdout=subprocess.PIPE).stdout
+        write(os.path.join(site, f"icon-{size}.png"), fewer_colours(drawn))
     inner = read(svg).decode()
     inner = re.sub(r"<\?xml[^>]*\?>", "", inner)
     opening = re.search(r"<svg\b[^>]*>", inner)
@@ -119,9 +157,10 @@ def draw_icons(svg, site):
     inner = inner[:opening.start()] + placed + inner[opening.end():]
     maskable = (f'<svg xmlns="http://www.w3.org/2000/svg" width="512" height="512" viewBox="0 0 512 512">'
                 f'<rect width="512" height="512" fill="{BACKGROUND}"/>{inner}</svg>')
-    subprocess.run(["rsvg-convert", "-w", "512", "-h", "512", "-o", os.path.join(site, "icon-maskable-512.png")],
-                   input=maskable.encode(), check=True)
-    return ["icon-192.png", "icon-512.png", "icon-maskable-512.png"]
+    drawn = subprocess.run(["rsvg-convert", "-w", "512", "-h", "512"], input=maskable.encode(), check=True,
+                           stdout=subprocess.PIPE).stdout
+    write(os.path.join(site, "icon-maskable-512.png"), fewer_colours(drawn))
+    return ["icon-144.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
 
 
 def manifest(program):
@@ -138,11 +177,13 @@ def manifest(program):
         "theme_color": THEME,
         "background_color": BACKGROUND,
         "icons": [
+            # 144 px: the size Chromium fetches with each page to check it can be installed.
+            {"src": "icon-144.png", "sizes": "144x144", "type": "image/png", "purpose": "any"},
             {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
             {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
             {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"},
         ],
-    }, ensure_ascii=False, indent=2) + "\n"
+    }, ensure_ascii=False, separators=(",", ":")) + "\n"
 
 
 def compress(site, name):
@@ -165,6 +206,7 @@ def main():
     parser.add_argument("--worker", required=True)
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
+    parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
 
@@ -176,7 +218,7 @@ def main():
     for folder in args.programs:
         program = os.path.basename(os.path.normpath(folder))
         js_file, wasm_file = (os.path.join(folder, program + suffix) for suffix in (".js", ".wasm"))
-        window = prerender(args.prerender, js_file, wasm_file)
+        window = prerender(args.prerender, js_file, wasm_file, args.forms_css)
         wasm = read(wasm_file)
         wasm_name = f"{program}.{short_hash(wasm)}.wasm"
         script = read(js_file).decode()
@@ -187,11 +229,12 @@ def main():
         write(os.path.join(site, wasm_name), wasm)
         write(os.path.join(site, script_name), script)
         page = read(os.path.join(args.pages, program + ".html")).decode()
-        write(os.path.join(site, program + ".html"), program_page(page, program, window, script_name, wasm_name))
+        page = with_styles_minified(program_page(page, program, window, script_name, wasm_name))
+        write(os.path.join(site, program + ".html"), page)
         write(os.path.join(site, program + ".webmanifest"), manifest(program))
         files += [program + ".html", script_name, wasm_name, program + ".webmanifest"]
 
-    shutil.copyfile(os.path.join(args.pages, "index.html"), os.path.join(site, "index.html"))
+    write(os.path.join(site, "index.html"), with_styles_minified(read(os.path.join(args.pages, "index.html")).decode()))
     shutil.copyfile(args.icon, os.path.join(site, "alakzat.svg"))
     files = ["index.html"] + files + ["alakzat.svg"] + draw_icons(args.icon, site)
 

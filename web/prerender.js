@@ -1,6 +1,8 @@
 // Runs a built program under Node on a small stand-in for the page's DOM,
 // until its window is shown, and prints the window as it is first drawn:
-//   node prerender.js PROGRAM.js PROGRAM.wasm  →  {"title", "html", "css"} on standard output
+//   node prerender.js PROGRAM.js PROGRAM.wasm [FORMS.css]  →  {"title", "html", "css"} on standard output
+// FORMS.css is the backend's stylesheet, for a program built without it
+// (the site's pages hold it).
 // html is the window's markup, marked as prerendered (the DOM backend takes
 // its elements over by their ids) and inert until then; css places its
 // elements as the program placed them, since a page under a strict policy
@@ -13,9 +15,9 @@ const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
 
-const [scriptFile, wasmFile] = process.argv.slice(2);
+const [scriptFile, wasmFile, formsCss] = process.argv.slice(2);
 if (!scriptFile || !wasmFile) {
-  console.error('usage: node prerender.js PROGRAM.js PROGRAM.wasm');
+  console.error('usage: node prerender.js PROGRAM.js PROGRAM.wasm [FORMS.css]');
   process.exit(2);
 }
 
@@ -272,6 +274,8 @@ const page = {
         .catch(error => { console.error('prerender:', error); process.exit(1); });
       return {};
     },
+    // The stylesheet as a program for a page of its own carries it.
+    'alakzatFormsStyle': formsCss ? fs.readFileSync(formsCss, 'utf8') : undefined,
     'print': text => console.error(text),
     'printErr': text => console.error(text),
   },

@@ -59,8 +59,6 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     folder is the class's `root`."""
 
     root = "."
-    server_version = "alakzat-serve"
-    sys_version = ""
 
     def do_GET(self):
         self.answer(with_body=True)
@@ -88,7 +86,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
                 break
         with open(served, "rb") as handle:
             body = handle.read()
-        tag = '"' + hashlib.sha256(body).hexdigest()[:20] + '"'
+        tag = '"' + hashlib.sha256(body).hexdigest()[:16] + '"'
 
         cache = "public, max-age=31536000, immutable" if VERSIONED.search(name) else "no-cache"
         if self.headers.get("If-None-Match") == tag:
@@ -105,6 +103,9 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         if with_body:
             self.wfile.write(body)
+
+    def version_string(self):
+        return "alakzat"
 
     def send_common(self, tag, cache):
         self.send_header("ETag", tag)

@@ -10,9 +10,13 @@ The floor of a program's page is that page's own DOM once the program has
 drawn and taken over the window, with every script removed (and with the
 .wasm's preload, the manifest and the policy, which only serve the
 program): what the same window costs as plain HTML. Lighthouse's own
-throttling (simulated: a mid-range phone on a slow 4G network for mobile, a
-desktop on a fast link); each figure is the median of RUNS runs, the runs
-of the pages interleaved. Bytes are what Lighthouse saw transferred
+throttling (a mid-range phone on a slow 4G network for mobile, a desktop on
+a fast link), simulated from an unthrottled load as Lighthouse does by
+default, and for mobile also applied to the load itself. The simulation
+counts every request that ended before the first drawing of its
+unthrottled load as needed for it: the preloaded .wasm, there, though the
+page draws without it. Each figure is the median of RUNS runs, the runs of
+the pages interleaved. Bytes are what Lighthouse saw transferred
 (total-byte-weight), the service worker's first filling of its cache
 included when it happened within the run; "page" is the page's own
 requests alone.
@@ -66,14 +70,19 @@ def quoted(flag):
     return f'{name}="{value}"' if equals and " " in value else flag
 
 
-def lighthouse(url, form_factor):
+# Lighthouse's settings: its mobile and desktop presets, simulated as it
+# does by default, and the mobile one once more with the throttling applied
+# to the real load (devtools), where the times are what the page did.
+FORMS = {"mobile": [], "desktop": ["--preset=desktop"], "mobile, applied": ["--throttling-method=devtools"]}
+
+
+def lighthouse(url, form):
     flags = CHROMIUM_FLAGS + OFFLINE_FLAGS + (["--no-sandbox"] if os.geteuid() == 0 else [])
     with tempfile.TemporaryDirectory(prefix="lighthouse-") as home:
         command = ["node", LIGHTHOUSE, url, "--quiet", "--output=json", "--output-path=stdout",
                    "--only-categories=performance", "--chrome-flags=" + " ".join(quoted(f) for f in flags),
                    "--locale=en-US"]
-        if form_factor == "desktop":
-            command.append("--preset=desktop")
+        command += FORMS[form]
         done = subprocess.run(command, capture_output=True, text=True, timeout=300,
                               env=dict(os.environ, CHROME_PATH=CHROMIUM, HOME=home))
     if done.returncode != 0:
@@ -111,9 +120,9 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         origin = f"http://127.0.0.1:{server.server_address[1]}"
         pages = [page for program in PROGRAMS for page in (f"{program}-floor", program)]
-        results = {(page, form): [] for page in pages for form in ("mobile", "desktop")}
+        results = {(page, form): [] for page in pages for form in FORMS}
         for run in range(runs):
-            for form in ("mobile", "desktop"):
+            for form in FORMS:
                 for page in pages[run % len(pages):] + pages[:run % len(pages)]:
                     results[(page, form)].append(lighthouse(f"{origin}/{page}.html", form))
         server.shutdown()
@@ -127,16 +136,16 @@ def main():
     raw_wasm = {p: os.path.getsize(os.path.join(sys.argv[1], n)) for p in PROGRAMS
                 for n in os.listdir(sys.argv[1]) if re.fullmatch(rf"{p}\.[0-9a-f]{{10}}\.wasm", n)}
     print(f"Lighthouse 12 performance runs through make serve's server, medians of {runs}")
-    print(f"{'page':<20} {'form':<8} {'FCP ms':>8} {'LCP ms':>8} {'TTI ms':>8} {'KiB':>7} {'page KiB':>9} "
+    print(f"{'page':<20} {'settings':<16} {'FCP ms':>8} {'LCP ms':>8} {'TTI ms':>8} {'KiB':>7} {'page KiB':>9} "
           f"{'FCP/floor':>10} {'LCP/floor':>10} {'score':>6}")
     for program in PROGRAMS:
-        for form in ("mobile", "desktop"):
+        for form in FORMS:
             floor = f"{program}-floor"
             for page in (floor, program):
                 fcp, lcp = median(page, form, "fcp"), median(page, form, "lcp")
                 ratios = ("", "") if page == floor else (
                     f"{fcp / median(floor, form, 'fcp'):.2f}", f"{lcp / median(floor, form, 'lcp'):.2f}")
-                print(f"{page:<20} {form:<8} {fcp:8.0f} {lcp:8.0f} {median(page, form, 'tti'):8.0f} "
+                print(f"{page:<20} {form:<16} {fcp:8.0f} {lcp:8.0f} {median(page, form, 'tti'):8.0f} "
                       f"{median(page, form, 'bytes') / 1024:7.1f} {median(page, form, 'page bytes') / 1024:9.1f} "
                       f"{ratios[0]:>10} {ratios[1]:>10} {median(page, form, 'score'):6.2f}")
     for program, size in sorted(raw_wasm.items()):

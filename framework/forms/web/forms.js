@@ -51,14 +51,14 @@ Module['alakzatForms'] = (function () {
   }
 
 
-  // How the window looks is forms.css, which the build hands over as
-  // Module['alakzatFormsStyle']. A page made for the programs holds it
-  // already, hashed in its policy; any other page gets it here.
+  // How the window looks is forms.css. A page made for the programs holds
+  // it already, hashed in its policy; a program for any other page is
+  // built with it as Module['alakzatFormsStyle'] and adds it here.
   function installStyle(fontFamilies, fontSize) {
     const root = document.documentElement;
     root.style.setProperty('--alakzat-font', fontFamilies);
     root.style.setProperty('--alakzat-font-size', fontSize);
-    if (document.getElementById('alakzat-forms-style')) return;
+    if (document.getElementById('alakzat-forms-style') || !Module['alakzatFormsStyle']) return;
     const element = document.createElement('style');
     element.id = 'alakzat-forms-style';
     element.textContent = Module['alakzatFormsStyle'];

@@ -15,6 +15,7 @@ should serve it (web/serve.py):
   installable_offline.py SITE_FOLDER
 """
 
+import json
 import os
 import shutil
 import sys
@@ -98,10 +99,14 @@ def installable(session, program):
     check(worker_ready(driver), f"{program}: the service worker did not become active")
     manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
     check(not manifest.get("errors"), f"{program}: the manifest has errors: {manifest.get('errors')}")
-    parsed = manifest.get("data") or ""
-    for expected in ('"lang": "hu"', '"display": "standalone"', '"192x192"', '"512x512"', '"maskable"',
-                     f'"start_url": "{program}.html"'):
-        check(expected in parsed, f"{program}: the manifest lacks {expected}")
+    data = json.loads(manifest.get("data") or "{}")
+    for key, value in (("lang", "hu"), ("display", "standalone"), ("start_url", f"{program}.html")):
+        check(data.get(key) == value, f"{program}: the manifest's {key} is {data.get(key)!r}, not {value!r}")
+    icons = {(icon.get("sizes"), icon.get("purpose", "any")) for icon in data.get("icons", [])}
+    for icon in (("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")):
+        check(icon in icons, f"{program}: the manifest has no {icon[0]} icon for {icon[1]}")
+    check(data.get("name") and data.get("short_name") and data.get("theme_color"),
+          f"{program}: the manifest lacks a name, a short name or a theme colour")
     errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
     check(errors == [], f"{program}: Chromium finds it not installable: {errors}")
 

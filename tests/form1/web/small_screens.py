@@ -232,8 +232,9 @@ const visible = e => e.getClientRects().length > 0;
 const controls = [...document.querySelectorAll('#Form1 input, #Form1 button, #Form1 label, #Form1 .alakzat-label, '
                                               + '#Form1 legend, [role=alertdialog] button')].filter(visible);
 const problems = [];
-// An open box covers the window: then only its own texts count.
-const top = document.querySelector('[role=alertdialog]') || document.body;
+// An open box or list covers the window: then only its own texts count.
+const top = document.querySelector('[role=alertdialog]') || document.querySelector('[role=listbox]:not([hidden])')
+            || document.body;
 const walker = document.createTreeWalker(top, NodeFilter.SHOW_TEXT);
 for (let node = walker.nextNode(); node; node = walker.nextNode()) {
   const owner = node.parentElement;
@@ -264,8 +265,13 @@ def text_spacing(browser, program):
     for width, height, touch in ((1024, 768, False), (360, 740, True)):
         page = Page(browser, program, width, height, touch)
         check(page.js(TEXT_SPACING) != "normal", f"{page.name}: the text spacing did not apply")
-        for when in ("at start", "with a list and a box"):
-            if when != "at start":
+        for when in ("at start", "with a list open", "with a box open"):
+            if when == "with a list open":
+                page.js("const b = document.getElementById('ComboBox1'); b.focus();"
+                        "b.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowDown', altKey: true, bubbles: true}));")
+                check(page.js("return document.getElementById('ComboBox1').getAttribute('aria-expanded');") == "true",
+                      f"{page.name}: the list did not open")
+            elif when == "with a box open":
                 page.js("document.getElementById('Edit1').value = 'q';")
                 page.js("document.getElementById('Button1').click();")
                 wait_until(lambda: page.js("return !!document.querySelector('[role=alertdialog]');"))
