@@ -182,10 +182,21 @@ def open_page():
         flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
     browser = subprocess.Popen(["/usr/bin/chromium", *flags, f"--app=http://127.0.0.1:{port}/{NAME}.html"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    # No window manager gives the new window the keyboard.
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "chromium", "windowfocus"],
-                   timeout=30, check=False, stdout=subprocess.DEVNULL)
     return [browser, server]
+
+
+def give_browser_the_keyboard():
+    """No window manager gives the browser's window the keyboard; true once
+    it has it."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--class", "chromium"],
+                           timeout=30, stdout=subprocess.PIPE, text=True)
+    windows = found.stdout.split()
+    for window in windows:
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=10, stderr=subprocess.DEVNULL)
+        focus = subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE, text=True).stdout.strip()
+        if focus == window:
+            return True
+    return False
 
 
 def step(listener, what, keys, phrases, seconds=8.0):
@@ -199,6 +210,8 @@ def step(listener, what, keys, phrases, seconds=8.0):
 def session(listener, program):
     check(listener.hears(["Alakzat fajtája", "kombinált szerkesztőmező", "Négyzet"], 30),
           f"the window is read at start, focus on the kind selector: {listener.since_mark()!r}")
+    if SITE and not check(give_browser_the_keyboard(), "the browser's window has the keyboard"):
+        return
     step(listener, "the first length field", ["Tab"], ["Az a oldal hossza:", "szerkesztőmező"])
     step(listener, "the second one", ["Tab"], ["A b oldal hossza:", "szerkesztőmező"])
     step(listener, "back to the kind selector", ["shift+Tab", "shift+Tab"], ["Alakzat fajtája"])
@@ -234,23 +247,32 @@ def inside():
     processes = [start_x()]
     speech, heard = speech_dispatcher(home)
     processes.append(speech)
+    orca = None
     try:
         # No braille display.
-        processes.append(subprocess.Popen(["/usr/bin/orca", "-d", "braille", "-d", "braille-monitor",
-                                           "--user-prefs", os.path.join(home, "orca")],
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        orca = subprocess.Popen(["/usr/bin/orca", "-d", "braille", "-d", "braille-monitor",
+                                 "--user-prefs", os.path.join(home, "orca")],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        processes.append(orca)
         time.sleep(1)
         if SITE:
-            processes += open_page()
+            browser, server = open_page()
+            processes += [server, browser]
+            session(Listener(heard), browser)
         else:
-            processes.append(subprocess.Popen([PROGRAM], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
-                                                                  QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")))
-        session(Listener(heard), processes[-1] if not SITE else processes[-2])
+            program = subprocess.Popen([PROGRAM], env=dict(os.environ, QT_QPA_PLATFORM="xcb",
+                                                           QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+            processes.append(program)
+            session(Listener(heard), program)
     finally:
+        # What was heard, and whether the reader lasted, tell why a check failed.
+        if orca and orca.poll() is not None:
+            print(f"FAIL  Orca ended during the session, status {orca.returncode}", flush=True)
+        print("      all that was spoken:\n        " + open(heard, encoding="utf-8").read().replace("\n", "\n        "),
+              flush=True)
         for process in reversed(processes):
             process.kill()
             process.wait()
-    print("      all that was spoken:\n        " + open(heard, encoding="utf-8").read().replace("\n", "\n        "))
     if failures:
         sys.exit(f"{len(failures)} check(s) failed")
 
