@@ -14,6 +14,7 @@ Usage: orca_session.py [--site FOLDER] <program>
 """
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -170,6 +171,7 @@ def open_page():
     port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
     flags = ["--force-renderer-accessibility", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+             "--disable-features=Translate",  # its offer to translate the page would be read first
              "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--proxy-server=127.0.0.1:9",
              "--user-data-dir=" + os.path.join(os.environ["HOME"], "chromium"), "--lang=hu-HU",
              "--window-position=0,0", "--window-size=1000,700"]
@@ -177,10 +179,11 @@ def open_page():
     profile = os.path.join(os.environ["HOME"], "chromium", "Default")
     os.makedirs(profile)
     with open(os.path.join(profile, "Preferences"), "w") as f:
-        f.write('{"intl": {"accept_languages": "hu-HU,hu"}}')
+        f.write('{"intl": {"accept_languages": "hu-HU,hu"}, "translate": {"enabled": false}}')
     if os.geteuid() == 0:
         flags.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    browser = subprocess.Popen(["/usr/bin/chromium", *flags, f"--app=http://127.0.0.1:{port}/{NAME}.html"],
+    chromium = os.environ.get("CHROMIUM") or shutil.which("chromium") or "/usr/bin/chromium"
+    browser = subprocess.Popen([chromium, *flags, f"--app=http://127.0.0.1:{port}/{NAME}.html"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return [browser, server]
 
@@ -208,10 +211,17 @@ def step(listener, what, keys, phrases, seconds=8.0):
 
 
 def session(listener, program):
-    check(listener.hears(["Alakzat fajtája", "kombinált szerkesztőmező", "Négyzet"], 30),
-          f"the window is read at start, focus on the kind selector: {listener.since_mark()!r}")
-    if SITE and not check(give_browser_the_keyboard(), "the browser's window has the keyboard"):
-        return
+    if SITE:
+        # In the browser Orca reads the page as it loads, and the focused
+        # control only sometimes, as the window gets the keyboard; that the
+        # focus starts on the kind selector shows in the first Tab.
+        read = any(listener.hears(phrases, 15) for phrases in (["betöltése befejeződött"], ["Alakzat fajtája"]))
+        check(read, f"the page is read: {listener.since_mark()!r}")
+        if not check(give_browser_the_keyboard(), "the browser's window has the keyboard"):
+            return
+    else:
+        check(listener.hears(["Alakzat fajtája", "kombinált szerkesztőmező", "Négyzet"], 30),
+              f"the window is read at start, focus on the kind selector: {listener.since_mark()!r}")
     step(listener, "the first length field", ["Tab"], ["Az a oldal hossza:", "szerkesztőmező"])
     step(listener, "the second one", ["Tab"], ["A b oldal hossza:", "szerkesztőmező"])
     step(listener, "back to the kind selector", ["shift+Tab", "shift+Tab"], ["Alakzat fajtája"])
