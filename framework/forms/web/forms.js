@@ -260,7 +260,8 @@ Module['alakzatForms'] = (function () {
     return Array.from(listbox.children).findIndex(option => option.getAttribute('aria-selected') === 'true');
   }
   function markSelected(listbox, index) {
-    Array.from(listbox.children).forEach((option, i) => option.setAttribute('aria-selected', i === index ? 'true' : 'false'));
+    Array.from(listbox.children)
+      .forEach((option, i) => option.setAttribute('aria-selected', i === index ? 'true' : 'false'));
   }
 
   // The combo box's own marking of an item, from code: shows its text when
@@ -303,7 +304,8 @@ Module['alakzatForms'] = (function () {
   // by its text; an error's box shows a cross beside the text.
   function buildMessageBox(caption, text, isError) {
     const overlay = newElement('div', 'alakzat-overlay');
-    const box = newElement('div', 'alakzat-box' + (isError ? ' alakzat-error' : '') + (reflowing() ? ' alakzat-reflow' : ''));
+    const box = newElement('div',
+                           'alakzat-box' + (isError ? ' alakzat-error' : '') + (reflowing() ? ' alakzat-reflow' : ''));
     box.id = 'alakzat-message-box';
     box.setAttribute('role', 'alertdialog');
     box.setAttribute('aria-modal', 'true');
