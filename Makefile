@@ -27,11 +27,26 @@ run: configure
 # each fuzz target for 10 seconds, then the browser build's suites, then the
 # Windows build's under Wine: each a CMake workflow (configure, build, test;
 # CMakePresets.json), run after the set-up so that the parts of the build
-# that need a test package are in.
+# that need a test package are in. Last, that a release is reproducible.
 TEST_WORKFLOWS := dev asan fuzz web windows
 test:
 	@scripts/setup.sh test
 	@for workflow in $(TEST_WORKFLOWS); do cmake --workflow --preset $$workflow || exit 1; done
+	@$(MAKE) --no-print-directory check-reproducible
+
+# Everything of the commit checked out, built from scratch in build/release,
+# and its release in build/release/alakzat-<version>/ with SHA256SUMS. Signs
+# the Windows programs when ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY name a
+# certificate and its key (README, "Releasing").
+.PHONY: release check-reproducible
+release:
+	@scripts/release.sh
+
+# The release made twice, in two fresh clones of the commit at different
+# paths, under different umask, time zone and locale: every file must be
+# the same.
+check-reproducible:
+	@scripts/check-reproducible.sh
 
 # Both programs for 64-bit Windows, cross-built with MinGW-w64 in
 # build/windows, then their installer and zip in build/windows/package/; the

@@ -5,12 +5,13 @@
 // tells us everything (SubstructureNotify on the root window for the window
 // being created and mapped, a Damage object on it for the first drawing).
 //
-// Usage: startup-bench [-v] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
+// Usage: startup-bench [-v] [-g GOAL] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
 // Runs the programs in turn (PROGRAM..., FLOOR, PROGRAM..., ...) RUNS times
 // after one unmeasured round, and prints each one's medians and their ratios
 // to FLOOR's. The unmeasured round also compares each program's first frame
 // with FLOOR's pixel by pixel: a floor that draws another window measures
-// nothing. -v prints every run. With -l, each program is started through
+// nothing. -v prints every run; -g sets the goal, the most that the drawn
+// time and the memory may be as a multiple of the floor's (1.10). With -l, each program is started through
 // the launcher those arguments make up (for Windows programs, Wine's
 // wine-run.sh and its prefix): the window then belongs to a process the
 // launcher started, and memory is that process's; its windows may bypass
@@ -307,6 +308,12 @@ int main(int argc, char** argv)
         --argc;
         ++argv;
     }
+    double goal = 1.10;
+    if (argc > 2 && std::strcmp(argv[1], "-g") == 0) {
+        goal = std::atof(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
     std::vector<std::string> launcher;
     while (argc > 2 && std::strcmp(argv[1], "-l") == 0) {
         launcher.push_back(argv[2]);
@@ -314,7 +321,7 @@ int main(int argc, char** argv)
         argv += 2;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup-bench [-v] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
+        std::fprintf(stderr, "usage: startup-bench [-v] [-g GOAL] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -358,14 +365,14 @@ int main(int argc, char** argv)
             const double rssRatio = rss / median(floor, &Sample::rssKiB);
             std::printf("%-14s %9.1f %9.1f %9.0f   %8.3f %8.3f %8.3f\n", baseName(programs[p]).c_str(), map, paint,
                         rss, map / median(floor, &Sample::mapMs), paintRatio, rssRatio);
-            met = met && paintRatio <= 1.10 && rssRatio <= 1.10;
+            met = met && paintRatio <= goal && rssRatio <= goal;
             if (p + 1 < programs.size() && frames[p] != frames.back())
                 std::printf("  its first frame is not the floor's: %s\n",
                             frames[p].size() != frames.back().size()
                                 ? "another size"
                                 : (std::to_string(differingPixels(frames[p], frames.back())) + " pixels differ").c_str());
         }
-        std::printf("Goal, drawn and RSS at most 1.10 times the floor's: %s\n", met ? "met" : "missed");
+        std::printf("Goal, drawn and RSS at most %.2f times the floor's: %s\n", goal, met ? "met" : "missed");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup-bench: %s\n", error.what());
         return 1;

@@ -15,8 +15,7 @@ numbered slots and list a slot as a sentence with the shape's class,
 perimeter and area. In alakzat-poli every shape describes itself through a
 virtual method; in alakzat-tipus the window tests the shape's class and
 composes the sentence itself.")
-set(ALAKZAT_MAINTAINER "Alakzat maintainers <maintainers@users.noreply.c-seed-611b0921.example>"
-    CACHE STRING "Maintainer of the Debian package")
+# ALAKZAT_MAINTAINER: packaging/CMakeLists.txt, which writes the changelog.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ALAKZAT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

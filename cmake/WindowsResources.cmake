@@ -15,7 +15,12 @@ add_custom_command(
 add_custom_target(windows_icon DEPENDS ${ALAKZAT_WINDOWS_ICON})
 
 # Gives a Windows program its resources and makes it a GUI program (no
-# console window).
+# console window), marked for Windows Vista and later (subsystem 6.0: the
+# oldest Windows that has every function it imports, GetLocaleInfoEx,
+# GetTickCount64 and RegGetValueW the newest of them; newer ones are looked
+# up at run time)
+# and as aware of terminal servers, so Remote Desktop gives it no
+# compatibility shims.
 #   alakzat_windows_resources(<target> DISPLAY_NAME <text>)
 # <text> is the name people see: the version's description, the Start menu.
 function(alakzat_windows_resources target)
@@ -32,4 +37,6 @@ function(alakzat_windows_resources target)
     OBJECT_DEPENDS "${ALAKZAT_WINDOWS_ICON};${manifest};${PROJECT_SOURCE_DIR}/framework/forms/win32/ResourceIds.h")
   add_dependencies(${target} windows_icon)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_link_options(${target} PRIVATE -Wl,--tsaware -Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,0
+                      -Wl,--major-os-version,6 -Wl,--minor-os-version,0)
 endfunction()

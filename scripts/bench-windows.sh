@@ -6,6 +6,9 @@
 # by startup-bench (built by bench.sh in build/bench): Wine draws a window
 # into a surface of its own and hands it to X once the program has painted
 # and waits for input, so the first drawing is the first whole frame.
+# The programs are timed as users get them: the .exe files of the zip that
+# cpack makes, stripped of their debugging information; the floor stripped
+# the same way. Goal: drawn and memory within 1.05 times the floor's.
 #   bench-windows.sh STARTUP_BENCH RUNS
 set -euo pipefail
 startup_bench=$1 runs=$2
@@ -18,15 +21,19 @@ echo "bench: building the Windows programs in $build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows >"$build/bench-build.log" 2>&1 || { cat "$build/bench-build.log" >&2; exit 1; }
 
-programs=()
-for program in alakzat-poli alakzat-tipus; do
-  exe=$build/programs/$program/$program.exe
-  [[ -f "$exe" ]] && programs+=("$exe")
-done
-if ((${#programs[@]} == 0)); then
-  echo "bench: no Windows programs built yet (they need the Win32 forms backend); nothing to time"
-  exit 0
-fi
+shipped=$(realpath -m "$build/bench-shipped")
+rm -rf "$shipped"
+mkdir -p "$shipped"
+cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$shipped/package" >"$shipped/cpack.log" 2>&1 ||
+  { cat "$shipped/cpack.log" >&2; exit 1; }
+zip=$(find "$shipped/package" -maxdepth 1 -name 'alakzat-*-windows-x64.zip')
+(cd "$shipped" && cmake -E tar xf "$zip")
+folder=$shipped/$(basename "$zip" .zip)
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
+"$strip" -o "$folder/alakzat-floor.exe" "$build/bench/alakzat-floor.exe"
+programs=("$folder/alakzat-poli.exe" "$folder/alakzat-tipus.exe")
+echo "bench: the .exe files of $(basename "$zip"), $(du -k "${programs[0]}" | cut -f1) KiB and" \
+  "$(du -k "${programs[1]}" | cut -f1) KiB; the floor stripped, $(du -k "$folder/alakzat-floor.exe" | cut -f1) KiB"
 
 # One session for the whole run, which outlives the gaps between start-ups;
 # ended at exit.
@@ -34,5 +41,4 @@ trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true' EXIT
 WINE_SESSION_LINGER=600 "$here/wine-run.sh" "$prefix"
 read -r display _ <"$prefix.display"
 echo
-DISPLAY=$display "$startup_bench" -l "$here/wine-run.sh" -l "$prefix" "$runs" "$build/bench/alakzat-floor.exe" \
-  "${programs[@]}"
+DISPLAY=$display "$startup_bench" -g 1.05 -l "$here/wine-run.sh" -l "$prefix" "$runs" "$folder/alakzat-floor.exe" "${programs[@]}"

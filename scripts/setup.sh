@@ -44,15 +44,22 @@ add_group() {
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
       packages+=(xvfb xauth nsis icoutils librsvg2-bin) ;;
+    release)  # make release: the Debian package, the Windows packages, the site; signing them
+      add_group package; add_group windows; add_group web
+      packages+=(osslsigncode) ;;
+    reproducible)  # make check-reproducible: two releases, one of them days later in its own clock
+      add_group release
+      packages+=(faketime) ;;
     test)  # every suite of make test
       add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
-      add_group windows
+      add_group windows; add_group reproducible
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
+      packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
       packages+=(desktop-file-utils appstream) ;;  # checking the desktop entries and the metainfo
     *)
-      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web, windows)" >&2
+      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web, windows, release, reproducible)" >&2
       exit 2 ;;
   esac
 }

@@ -35,7 +35,7 @@ const FormDefinition Form1Definition{
              {.name = "Label4", .type = TLabel, .left = 16, .top = 24, .width = 29, .height = 13,
               .caption = "Index:", .focusControl = "ComboBox3"},
              {.name = "Label5", .type = TLabel, .left = 16, .top = 64, .width = 297, .height = 137,
-              .autoSize = false, .wordWrap = true},
+              .autoSize = false, .wordWrap = true, .announcesChanges = true},
              {.name = "ComboBox3", .type = TComboBox, .left = 56, .top = 24, .width = 49, .height = 21,
               .tabOrder = 0, .text = "1", .items = {"1", "2", "3", "4", "5"}, .itemIndex = 0},
              {.name = "Button2", .type = TButton, .left = 120, .top = 24, .width = 75, .height = 25,

@@ -55,7 +55,12 @@ TLabel::TLabel(backend::ContainerPeer& parent)
                    [this](TControl* control) {
                        focusControl_ = control;
                        label().setFocusControl(control ? &control->peer() : nullptr);
-                   }}
+                   }},
+      AnnouncesChanges{[this] { return announcesChanges_; },
+                       [this](bool announces) {
+                           announcesChanges_ = announces;
+                           label().setAnnouncesChanges(announces);
+                       }}
 {
 }
 

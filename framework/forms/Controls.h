@@ -52,6 +52,9 @@ public:
     // The control the label names: screen readers read the caption as that
     // control's name, and follow it when the caption changes.
     Property<TControl*> FocusControl;
+    // Screen readers read the caption out when it changes, wherever the
+    // user is: for a label that shows the result of what the user did.
+    Property<bool> AnnouncesChanges;
 
 private:
     forms::backend::LabelPeer& label() const;
@@ -60,6 +63,7 @@ private:
     bool autoSize_ = true;
     bool wordWrap_ = false;
     TControl* focusControl_ = nullptr;
+    bool announcesChanges_ = false;
 };
 
 class TEdit : public TControl {

@@ -28,6 +28,7 @@ struct ControlDefinition {
     std::string onClick{};                      // published method run by OnClick
     std::vector<ControlDefinition> controls{};  // children of a group box
     std::string focusControl{};                 // label: the control it names for screen readers
+    bool announcesChanges = false;              // label: screen readers read out a new caption
     std::string accessibleName{};               // what screen readers call a control no label names
 };
 

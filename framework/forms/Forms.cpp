@@ -29,6 +29,7 @@ TForm::TForm(TComponent* Owner, const FormDefinition& definition, PublishedMetho
 
     if (!definition.icon.empty())
         window_->setIcon(definition.icon);
+    window_->finishControls();
     if (!definition.onCreate.empty())
         OnCreate = publishedMethod(definition.onCreate);
 }
@@ -91,6 +92,7 @@ std::unique_ptr<TControl> TForm::createControl(const ControlDefinition& definiti
         label->WordWrap = definition.wordWrap;
         label->AutoSize = definition.autoSize;
         label->Caption = definition.caption;
+        label->AnnouncesChanges = definition.announcesChanges;
         return label;
     }
     case ControlClass::TEdit: {

@@ -289,7 +289,8 @@ def session(program):
     fields = [n for n in children(form) if n.getRole() == pyatspi.ROLE_TEXT]
     buttons = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     group = next(n for n in children(form) if n.getRole() == pyatspi.ROLE_PANEL)
-    label5 = [n for n in children(group) if n.getRole() == pyatspi.ROLE_LABEL][1]
+    # The result label is a notification: what Orca reads when it shows up.
+    label5 = next(n for n in children(group) if n.getRole() == pyatspi.ROLE_NOTIFICATION)
     kind, edit1, edit2 = combos[0], fields[0], fields[1]
 
     check([c.name for c in combos] == ["Alakzat fajtája", "Index:", "Index:"],
@@ -343,13 +344,19 @@ def session(program):
         key("Escape")
         check(wait_for(lambda: pyatspi.STATE_SHOWING not in states(menu)), "Escape closes it")
 
-    # Record and list by keyboard; the result is the label's name.
+    # Record and list by keyboard; the result is the label's name, and the
+    # label shows up anew (tests/accessibility/orca_session.py hears it).
+    announced = []
+    listen(lambda event: announced.append(event.source.name) if event.source.getRole() == pyatspi.ROLE_NOTIFICATION else None,
+           "object:state-changed:showing")
     screen.type("5")
     key("Tab", "Return", "Tab", "Tab", "Tab", "space")
     sentence = "A kiválasztott elem típusa TCircle. Kerülete: 31.4159265358979"
     check(wait_for(lambda: label5.name.startswith(sentence)), f"the result reads {label5.name!r}")
-    check(wait_for(lambda: any(r == "label" and n.startswith(sentence) for r, n in renamed)),
+    check(wait_for(lambda: any(r == "notification" and n.startswith(sentence) for r, n in renamed)),
           "the bus reports the result as a change of the label's name")
+    check(wait_for(lambda: [n for n in announced if n.startswith(sentence)]),
+          f"and as its showing up: {announced}")
     check(program.poll() is None, "the program still runs")
 
 

@@ -53,6 +53,10 @@ public:
     virtual void fitToCaption() = 0;
     // The control the label names for screen readers; null for none.
     virtual void setFocusControl(ControlPeer* control) = 0;
+    // Screen readers read a new caption out without the user moving there:
+    // once for all the changes one answer to the user makes, and never an
+    // empty one.
+    virtual void setAnnouncesChanges(bool announces) = 0;
 };
 
 class EditPeer : public ControlPeer {
@@ -102,6 +106,10 @@ public:
     // The order Tab walks, first to last; controls not in it take no focus
     // from Tab.
     virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;
+    // Every control of the definition is made, set and linked to its label:
+    // a backend that holds its controls' windows back until it knows them
+    // all makes them now, each at its place and in its final order.
+    virtual void finishControls() {}
     // Shows the window; the first time also activates it and gives the
     // focus to the control given (may be null).
     virtual void show(ControlPeer* firstFocus) = 0;

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -90,8 +91,27 @@ private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// Orca reads no label that changes away from the focus, whatever the event;
+// a notification it reads when it shows up. Qt 6.4 can send neither an
+// announcement nor a live region's attributes.
+constexpr char announcingProperty[] = "formsAnnouncing";
+
+class AnnouncingLabel : public QAccessibleWidget {
+public:
+    explicit AnnouncingLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* formsLibraryInterfaces(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QLabel") && object->property(announcingProperty).toBool())
+        return new AnnouncingLabel(static_cast<QLabel*>(object));
     if (className == QLatin1String("QComboBox"))
         if (auto* box = qobject_cast<QComboBox*>(object))
             return new NamedComboBox(box);
@@ -108,3 +128,23 @@ QAccessibleInterface* formsLibraryInterfaces(const QString& className, QObject* 
 } // namespace
 
 void installAccessibility() { QAccessible::installFactory(formsLibraryInterfaces); }
+
+void setAnnouncing(QLabel* label, bool announcing)
+{
+    label->setProperty(announcingProperty, announcing);
+    // A reader may have asked for the label already and been given the other
+    // kind: it is made anew, from the factory above.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* known = QAccessible::queryAccessibleInterface(label);
+        if (known && (known->role() == QAccessible::Notification) != announcing)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
+    }
+}
+
+void announce(QLabel* label)
+{
+    if (label->text().isEmpty() || !label->isVisible())
+        return;
+    QAccessibleEvent shown(label, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}

@@ -5,3 +5,10 @@
 
 // Call once the QApplication exists.
 void installAccessibility();
+
+class QLabel;
+
+// Screen readers take an announcing label for a notification, whose text is
+// its caption; announce() tells them to read it.
+void setAnnouncing(QLabel* label, bool announcing);
+void announce(QLabel* label);

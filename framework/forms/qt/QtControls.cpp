@@ -3,6 +3,7 @@
 
 #include "framework/forms/qt/QtPeers.h"
 
+#include "framework/forms/qt/QtAccessibility.h"
 #include "framework/forms/qt/QtText.h"
 
 #include <QAccessible>
@@ -60,6 +61,17 @@ public:
     {
         widget()->setText(toQt(caption));
         announceFocusControlName();
+        if (announces_ && !announcementDue_) {
+            // After the handler that set it, which may set it again.
+            announcementDue_ = true;
+            QMetaObject::invokeMethod(
+                widget(),
+                [this] {
+                    announcementDue_ = false;
+                    announce(widget());
+                },
+                Qt::QueuedConnection);
+        }
     }
     void setWordWrap(bool wrap) override { widget()->setWordWrap(wrap); }
     void fitToCaption() override { widget()->resize(widget()->sizeHint()); }
@@ -68,6 +80,13 @@ public:
         buddy_ = control ? dynamic_cast<QtWidgetHolder&>(*control).heldWidget() : nullptr;
         widget()->setBuddy(buddy_);
         announceFocusControlName();
+    }
+    void setAnnouncesChanges(bool announces) override
+    {
+        if (announces == announces_)
+            return;
+        announces_ = announces;
+        setAnnouncing(widget(), announces);
     }
 
 private:
@@ -82,6 +101,8 @@ private:
     }
 
     QPointer<QWidget> buddy_;
+    bool announces_ = false;
+    bool announcementDue_ = false;
 };
 
 class QtEdit final : public QtPeer<EditPeer, QLineEdit> {

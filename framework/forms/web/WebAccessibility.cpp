@@ -15,7 +15,13 @@ void setAccessibleLabel(val& element, const std::string& name)
         element.call<void>("setAttribute", val("aria-label"), toPage(name));
 }
 
-void makeLiveRegion(val& label) { label.call<void>("setAttribute", val("role"), val("status")); }
+void setLiveRegion(val& label, bool polite)
+{
+    if (polite)
+        label.call<void>("setAttribute", val("role"), val("status"));
+    else
+        label.call<void>("removeAttribute", val("role"));
+}
 
 val makeLabelOf(val label, const val& target)
 {

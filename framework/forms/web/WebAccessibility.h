@@ -13,9 +13,9 @@ namespace forms::backend {
 // Names the element for screen readers; an empty name takes the name away.
 void setAccessibleLabel(emscripten::val& element, const std::string& name);
 
-// A label that names no control is a polite live region: a text the
-// program changes is read out when it does.
-void makeLiveRegion(emscripten::val& label);
+// A label that announces its changes is a polite live region: the browser
+// has a new text read out once it has settled.
+void setLiveRegion(emscripten::val& label, bool polite);
 // The label as a <label for> of the target, which it then names; the
 // element returned stands in the label's place.
 emscripten::val makeLabelOf(emscripten::val label, const emscripten::val& target);

@@ -131,14 +131,12 @@ private:
     val parent_ = val::undefined(); // while waiting for the name
 };
 
-// A div, a live region, while it names no control; a <label for> once it
-// names one.
+// A div while it names no control, a <label for> once it names one.
 class WebLabel final : public WebPeer<LabelPeer> {
 public:
     explicit WebLabel(val parent) : WebPeer(createElement("div", "alakzat-label"), val::null())
     {
         named_ = outer_;
-        makeLiveRegion(outer_);
         attach(std::move(parent));
     }
 
@@ -158,6 +156,7 @@ public:
         }
         replaceNamed(makeLabelOf(outer_, dynamic_cast<WebElementHolder&>(*control).namedElement()));
     }
+    void setAnnouncesChanges(bool announces) override { setLiveRegion(outer_, announces); }
 };
 
 class WebEdit final : public WebPeer<EditPeer> {

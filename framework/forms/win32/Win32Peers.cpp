@@ -5,11 +5,13 @@
 
 #include "framework/forms/win32/Win32Internals.h"
 #include "framework/forms/win32/Win32Text.h"
+#include "framework/runtime/FormatSettings.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <vector>
 
 namespace forms::backend {
@@ -39,7 +41,10 @@ public:
 Win32Container& containerOf(ContainerPeer& parent) { return dynamic_cast<Win32Container&>(parent); }
 
 // What every control's peer shares: its child window of the form, its place
-// in the definition's pixels, and the form's font.
+// in the definition's pixels, and the form's font. The window is made once
+// the form's controls are all there (Win32Window::finishControls), at its
+// place and with its text, in the window's order: until then the peer keeps
+// what it is told.
 class Win32Control : public WindowHandleHolder {
 public:
     Win32Control(Win32Container& parent, const wchar_t* className, DWORD style, DWORD exStyle);
@@ -55,6 +60,8 @@ public:
     virtual bool isPushButton() const { return false; }
     virtual bool isGroup() const { return false; }
 
+    // Makes the window, at the bottom of the form's order; once.
+    void create();
     // Moves the window to its place at the form's DPI.
     virtual void layout();
     // A notification of the control through WM_COMMAND.
@@ -71,9 +78,14 @@ public:
 protected:
     // The place in the form's client area, in pixels at the form's DPI.
     RECT placement() const;
+    // Where the window goes: its place, fitted as the control fits itself.
+    virtual RECT windowPlace() const { return placement(); }
+    // What the window needs, once made, beyond its place, text and font.
+    virtual void created() {}
     void moveTo(const RECT& place) const;
     void showWindow(bool visible);
     void nameForScreenReaders(const std::wstring& name);
+    void setWindowText(const std::wstring& text);
     HFONT font() const;
 
     Win32Window* window_;
@@ -81,6 +93,13 @@ protected:
     HWND handle_ = nullptr;
     Bounds bounds_{};
     bool silenced_ = false;
+    const wchar_t* className_;
+    DWORD style_;
+    DWORD exStyle_;
+    int id_;
+    std::wstring text_;
+    bool visible_ = true;
+    std::wstring accessibleName_;
 };
 
 class Win32Window final : public WindowPeer, public Win32Container, public WindowHandleHolder {
@@ -113,6 +132,7 @@ public:
         loadIcons();
     }
     void setTabOrder(const std::vector<ControlPeer*>& order) override;
+    void finishControls() override;
     void show(ControlPeer* firstFocus) override;
     void close() override
     {
@@ -135,10 +155,12 @@ public:
     int nextControlId() { return nextControlId_++; }
     HFONT font() const { return font_; }
     UINT dpi() const { return dpi_; }
+    // Whether the controls' windows are made: a control made later makes
+    // its own at once.
+    bool controlsFinished() const { return controlsFinished_; }
 
-    // Puts the controls into the window's order: the tab order, each label
-    // right before the control it names, and the group boxes last, beneath
-    // the controls inside them, which their frames then leave whole.
+    // Puts the controls' windows into the window's order again, after a
+    // label names another control.
     void arrange();
     void layoutControls();
 
@@ -146,8 +168,13 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     Win32Control* controlOf(HWND window) const;
+    // The window's order: the tab order, each label right before the
+    // control it names, and the group boxes last, beneath the controls
+    // inside them, which their frames then leave whole.
+    std::vector<Win32Control*> windowOrder() const;
     void place();
-    RECT outerSize() const;
+    RECT outerSize() const { return outerSizeAt(dpi_); }
+    RECT outerSizeAt(UINT dpi) const;
     void fitFrameToClient();
     void makeFont();
     void loadIcons();
@@ -173,21 +200,34 @@ private:
     Win32Control* firstFocus_ = nullptr;
     HWND savedFocus_ = nullptr;
     bool shown_ = false;
+    bool controlsFinished_ = false;
     int nextControlId_ = 100; // clear of IDOK and IDCANCEL, which Enter and Escape send
 };
 
 // --- Win32Control ---
 
 Win32Control::Win32Control(Win32Container& parent, const wchar_t* className, DWORD style, DWORD exStyle)
-    : window_(&parent.window()), group_(parent.group())
+    : window_(&parent.window()), group_(parent.group()), className_(className),
+      style_(style | WS_CHILD | WS_CLIPSIBLINGS), exStyle_(exStyle), id_(window_->nextControlId())
 {
-    handle_ = CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                              window_->handle(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(window_->nextControlId())),
-                              GetModuleHandleW(nullptr), nullptr);
-    if (handle_ && window_->font())
-        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(window_->font()), FALSE);
     window_->add(this);
+}
+
+void Win32Control::create()
+{
+    if (handle_ || !window_ || !window_->handle())
+        return;
+    const RECT place = windowPlace();
+    handle_ = CreateWindowExW(exStyle_, className_, text_.c_str(), style_ | (visible_ ? WS_VISIBLE : 0), place.left,
+                              place.top, place.right - place.left, place.bottom - place.top, window_->handle(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), GetModuleHandleW(nullptr), nullptr);
+    if (!handle_)
+        return;
+    if (font())
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
+    if (!accessibleName_.empty())
+        setAccessibleNameOf(handle_, accessibleName_);
+    created();
 }
 
 Win32Control::~Win32Control()
@@ -223,11 +263,12 @@ void Win32Control::moveTo(const RECT& place) const
 void Win32Control::layout()
 {
     if (handle_)
-        moveTo(placement());
+        moveTo(windowPlace());
 }
 
 void Win32Control::showWindow(bool visible)
 {
+    visible_ = visible;
     if (!handle_)
         return;
     // A hidden window keeps the focus and with it the keyboard: hand the
@@ -243,8 +284,16 @@ void Win32Control::showWindow(bool visible)
 
 void Win32Control::nameForScreenReaders(const std::wstring& name)
 {
+    accessibleName_ = name;
     if (handle_)
         setAccessibleNameOf(handle_, name);
+}
+
+void Win32Control::setWindowText(const std::wstring& text)
+{
+    text_ = text;
+    if (handle_)
+        SetWindowTextW(handle_, text.c_str());
 }
 
 HFONT Win32Control::font() const { return window_ ? window_->font() : nullptr; }
@@ -276,18 +325,26 @@ class Win32Label final : public Win32Peer<LabelPeer> {
 public:
     // Shown as written: no & turns into an underline.
     explicit Win32Label(ContainerPeer& parent) : Win32Peer(parent, WC_STATICW, SS_NOPREFIX | SS_LEFTNOWORDWRAP) {}
+    ~Win32Label() override
+    {
+        if (announces_ && handle_)
+            setLiveRegion(handle_, false);
+    }
 
     void setCaption(const std::string& caption) override
     {
-        if (handle_)
-            SetWindowTextW(handle_, toWide(caption).c_str());
+        setWindowText(toWide(caption));
+        if (announces_ && handle_)
+            announceChangeOf(handle_);
     }
     void setWordWrap(bool wrap) override
     {
         wrap_ = wrap;
+        // Wrapped like an edit control: a word longer than a line breaks too.
+        style_ &= ~static_cast<DWORD>(SS_TYPEMASK | SS_EDITCONTROL);
+        style_ |= wrap ? SS_LEFT | SS_EDITCONTROL : SS_LEFTNOWORDWRAP;
         if (!handle_)
             return;
-        // Wrapped like an edit control: a word longer than a line breaks too.
         LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK | SS_EDITCONTROL);
         style |= wrap ? SS_LEFT | SS_EDITCONTROL : SS_LEFTNOWORDWRAP;
         SetWindowLongPtrW(handle_, GWL_STYLE, style);
@@ -297,7 +354,7 @@ public:
     void fitToCaption() override
     {
         fitted_ = true;
-        fittedCaption_ = handle_ ? wideTextOf(handle_) : std::wstring();
+        fittedCaption_ = text_;
         layout();
     }
     void setFocusControl(ControlPeer* control) override
@@ -307,23 +364,34 @@ public:
             window_->arrange();
     }
 
+    void setAnnouncesChanges(bool announces) override
+    {
+        announces_ = announces;
+        if (handle_)
+            setLiveRegion(handle_, announces);
+    }
+
     Win32Control* namedControl() const override { return named_; }
 
-    void layout() override
+    void fontChanged() override { layout(); }
+
+private:
+    void created() override
     {
-        if (!handle_)
-            return;
+        if (announces_)
+            setLiveRegion(handle_, true);
+    }
+    RECT windowPlace() const override
+    {
         RECT place = placement();
         if (fitted_) {
             const SIZE size = captionSize(place.right - place.left);
             place.right = place.left + size.cx;
             place.bottom = place.top + size.cy;
         }
-        moveTo(place);
+        return place;
     }
-    void fontChanged() override { layout(); }
 
-private:
     void boundsChanged() override
     {
         fitted_ = false;
@@ -334,9 +402,8 @@ private:
     // width when the label wraps.
     SIZE captionSize(int width) const
     {
-        if (!handle_)
-            return {0, 0};
         const std::wstring& caption = fittedCaption_;
+        // The screen's until the label has a window: the same measures.
         const HDC dc = GetDC(handle_);
         const HGDIOBJ previous = SelectObject(dc, font() ? font() : GetStockObject(DEFAULT_GUI_FONT));
         RECT area{0, 0, wrap_ ? width : 0, 0};
@@ -352,6 +419,7 @@ private:
     bool fitted_ = false;
     std::wstring fittedCaption_;
     Win32Control* named_ = nullptr;
+    bool announces_ = false;
 };
 
 class Win32Edit final : public Win32Peer<EditPeer> {
@@ -359,16 +427,13 @@ public:
     explicit Win32Edit(ContainerPeer& parent)
         : Win32Peer(parent, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE)
     {
-        if (handle_)
-            SendMessageW(handle_, EM_SETLIMITTEXT, fieldCapacity, 0);
     }
 
-    void setText(const std::string& text) override
-    {
-        if (handle_)
-            SetWindowTextW(handle_, toWide(text).c_str());
-    }
-    std::string text() const override { return handle_ ? textOf(handle_) : std::string(); }
+    void setText(const std::string& text) override { setWindowText(toWide(text)); }
+    std::string text() const override { return handle_ ? textOf(handle_) : fromWide(text_); }
+
+private:
+    void created() override { SendMessageW(handle_, EM_SETLIMITTEXT, fieldCapacity, 0); }
 };
 
 class Win32ComboBox final : public Win32Peer<ComboBoxPeer> {
@@ -376,25 +441,27 @@ public:
     explicit Win32ComboBox(ContainerPeer& parent)
         : Win32Peer(parent, WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP)
     {
-        if (handle_)
-            SendMessageW(handle_, CB_LIMITTEXT, fieldCapacity, 0);
     }
 
     void setItems(const std::vector<std::string>& items) override
     {
+        items_.clear();
+        for (const auto& item : items)
+            items_.push_back(toWide(item));
+        selected_ = -1;
         if (!handle_)
             return;
         const Quiet quiet(*this);
         const std::wstring text = wideTextOf(handle_);
-        SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
-        for (const auto& item : items)
-            SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
-        itemCount_ = static_cast<int>(items.size());
+        fillList();
         SetWindowTextW(handle_, text.c_str());
         layout();
     }
     void select(int index) override
     {
+        // As the system does it: the item's text in the field, or none.
+        selected_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+        text_ = selected_ >= 0 ? items_[static_cast<std::size_t>(selected_)] : std::wstring();
         if (!handle_)
             return;
         const Quiet quiet(*this);
@@ -402,12 +469,10 @@ public:
     }
     void setText(const std::string& text) override
     {
-        if (!handle_)
-            return;
         const Quiet quiet(*this);
-        SetWindowTextW(handle_, toWide(text).c_str());
+        setWindowText(toWide(text));
     }
-    std::string text() const override { return handle_ ? textOf(handle_) : std::string(); }
+    std::string text() const override { return handle_ ? textOf(handle_) : fromWide(text_); }
     // In the drop-down list only: the text and the caret in the field stay.
     void highlight(int index) override
     {
@@ -447,15 +512,55 @@ public:
     {
         if (!handle_)
             return;
+        moveTo(windowPlace());
+        fitFieldHeight();
+    }
+    void fontChanged() override { layout(); }
+
+private:
+    // A drop-down's height includes its open list.
+    RECT windowPlace() const override
+    {
         RECT place = placement();
-        // A drop-down's height includes its open list; the field's height
-        // follows the font, and is then made the definition's.
+        const int items = std::clamp(static_cast<int>(items_.size()), 1, 12);
+        place.bottom += items * std::max(itemHeight(), 1) + scaled(4, window_ ? window_->dpi() : 96);
+        return place;
+    }
+    // A line of the list: the font's height, as the list's own.
+    int itemHeight() const
+    {
+        if (handle_)
+            return static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
+        const HDC screen = GetDC(nullptr);
+        const HGDIOBJ previous = SelectObject(screen, font() ? font() : GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, previous);
+        ReleaseDC(nullptr, screen);
+        return metrics.tmHeight;
+    }
+    void created() override
+    {
+        const Quiet quiet(*this);
+        SendMessageW(handle_, CB_LIMITTEXT, fieldCapacity, 0);
+        fillList();
+        if (selected_ >= 0)
+            SendMessageW(handle_, CB_SETCURSEL, static_cast<WPARAM>(selected_), 0);
+        SetWindowTextW(handle_, text_.c_str());
+        fitFieldHeight();
+    }
+    void fillList()
+    {
+        SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
+        for (const auto& item : items_)
+            SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    // The field's height is the selection's plus a border of the system's
+    // choosing: measured, and corrected until it is the definition's.
+    void fitFieldHeight()
+    {
+        const RECT place = placement();
         const int fieldHeight = place.bottom - place.top;
-        const int itemHeight = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, 0, 0));
-        place.bottom += std::clamp(itemCount_, 1, 12) * std::max(itemHeight, 1) + scaled(4, window_ ? window_->dpi() : 96);
-        moveTo(place);
-        // The field's height is the selection's plus a border of the
-        // system's choosing: measured, and corrected until it fits.
         auto requested = static_cast<int>(SendMessageW(handle_, CB_GETITEMHEIGHT, WPARAM(-1), 0));
         for (int attempt = 0; attempt < 3; ++attempt) {
             RECT field{};
@@ -467,9 +572,7 @@ public:
             SendMessageW(handle_, CB_SETITEMHEIGHT, WPARAM(-1), requested);
         }
     }
-    void fontChanged() override { layout(); }
 
-private:
     // Setting anything from code reports nothing.
     class Quiet {
     public:
@@ -503,7 +606,8 @@ private:
             onPicked(index);
     }
 
-    int itemCount_ = 0;
+    std::vector<std::wstring> items_;
+    int selected_ = -1;
     bool quiet_ = false;
 };
 
@@ -511,11 +615,7 @@ class Win32Button final : public Win32Peer<ButtonPeer> {
 public:
     explicit Win32Button(ContainerPeer& parent) : Win32Peer(parent, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP) {}
 
-    void setCaption(const std::string& caption) override
-    {
-        if (handle_)
-            SetWindowTextW(handle_, toWide(caption).c_str());
-    }
+    void setCaption(const std::string& caption) override { setWindowText(toWide(caption)); }
     bool isPushButton() const override { return true; }
     void command(WORD notification) override
     {
@@ -528,11 +628,7 @@ class Win32GroupBox final : public Win32Peer<GroupBoxPeer>, public Win32Containe
 public:
     explicit Win32GroupBox(ContainerPeer& parent) : Win32Peer(parent, WC_BUTTONW, BS_GROUPBOX) {}
 
-    void setCaption(const std::string& caption) override
-    {
-        if (handle_)
-            SetWindowTextW(handle_, toWide(caption).c_str());
-    }
+    void setCaption(const std::string& caption) override { setWindowText(toWide(caption)); }
     Win32Window& window() override { return *window_; }
     Win32Control* group() override { return this; }
     bool isGroup() const override { return true; }
@@ -633,9 +729,24 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         ShowWindow(window, SW_HIDE);
         quitUnlessAFormIsShown();
         return 0;
+    case WM_GETDPISCALEDSIZE: {
+        // Asked before a move to a monitor of another DPI: the size that
+        // holds the layout there, which WM_DPICHANGED then suggests.
+        const RECT outer = outerSizeAt(static_cast<UINT>(wParam));
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        size->cx = outer.right - outer.left;
+        size->cy = outer.bottom - outer.top;
+        return TRUE;
+    }
     case WM_DPICHANGED:
         changeDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_SETTINGCHANGE:
+        // The regional settings changed (the Control Panel says "intl"):
+        // numbers written from now on follow them.
+        if (lParam && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
+            DecimalSeparator = userDecimalSeparator();
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
         for (Win32Control* control : controls_)
             control->forget();
@@ -678,7 +789,7 @@ void Win32Window::setTabOrder(const std::vector<ControlPeer*>& order)
     arrange();
 }
 
-void Win32Window::arrange()
+std::vector<Win32Control*> Win32Window::windowOrder() const
 {
     std::vector<Win32Control*> order;
     const auto place = [&order](Win32Control* control) {
@@ -698,13 +809,30 @@ void Win32Window::arrange()
             placeWithItsLabels(control);
     for (Win32Control* control : controls_)
         place(control);
+    return order;
+}
 
+void Win32Window::finishControls()
+{
+    controlsFinished_ = true;
+    // Each new child window goes to the bottom of the order.
+    for (Win32Control* control : windowOrder())
+        control->create();
+}
+
+void Win32Window::arrange()
+{
+    if (!controlsFinished_)
+        return;
     HWND previous = HWND_TOP;
-    for (Win32Control* control : order) {
-        if (!control->handle())
+    for (Win32Control* control : windowOrder()) {
+        const HWND window = control->handle();
+        if (!window)
             continue;
-        SetWindowPos(control->handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control->handle();
+        const HWND above = GetWindow(window, GW_HWNDPREV);
+        if (previous == HWND_TOP ? above != nullptr : above != previous)
+            SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = window;
     }
 }
 
@@ -756,10 +884,10 @@ void Win32Window::fitFrameToClient()
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
-RECT Win32Window::outerSize() const
+RECT Win32Window::outerSizeAt(UINT dpi) const
 {
-    const RECT client{0, 0, scaled(bounds_.width - frameWidth, dpi_), scaled(bounds_.height - frameHeight, dpi_)};
-    return outerRect(client, style, exStyle, dpi_);
+    const RECT client{0, 0, scaled(bounds_.width - frameWidth, dpi), scaled(bounds_.height - frameHeight, dpi)};
+    return outerRect(client, style, exStyle, dpi);
 }
 
 // Whether the system has a scalable font of that name, which stays sharp
@@ -804,7 +932,8 @@ void Win32Window::makeFont()
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_TT_PRECIS;
-    font.lfQuality = CLEARTYPE_QUALITY;
+    // Smoothed as the user chose (ClearType, grey or none), not forced.
+    font.lfQuality = DEFAULT_QUALITY;
     scalableFace(toWide(fontDefinition_.name)).copy(font.lfFaceName, LF_FACESIZE - 1);
     const HFONT previous = font_;
     font_ = CreateFontIndirectW(&font);
@@ -861,11 +990,26 @@ void Win32Window::changeDpi(UINT dpi, const RECT* suggested)
 
 } // namespace
 
+namespace {
+
+// A control of a form whose controls are all made already makes its window
+// at once.
+template <class Peer>
+std::unique_ptr<Peer> made(ContainerPeer& parent)
+{
+    auto peer = std::make_unique<Peer>(parent);
+    if (containerOf(parent).window().controlsFinished())
+        peer->create();
+    return peer;
+}
+
+} // namespace
+
 std::unique_ptr<WindowPeer> createWindow() { return std::make_unique<Win32Window>(); }
-std::unique_ptr<LabelPeer> createLabel(ContainerPeer& parent) { return std::make_unique<Win32Label>(parent); }
-std::unique_ptr<EditPeer> createEdit(ContainerPeer& parent) { return std::make_unique<Win32Edit>(parent); }
-std::unique_ptr<ComboBoxPeer> createComboBox(ContainerPeer& parent) { return std::make_unique<Win32ComboBox>(parent); }
-std::unique_ptr<ButtonPeer> createButton(ContainerPeer& parent) { return std::make_unique<Win32Button>(parent); }
-std::unique_ptr<GroupBoxPeer> createGroupBox(ContainerPeer& parent) { return std::make_unique<Win32GroupBox>(parent); }
+std::unique_ptr<LabelPeer> createLabel(ContainerPeer& parent) { return made<Win32Label>(parent); }
+std::unique_ptr<EditPeer> createEdit(ContainerPeer& parent) { return made<Win32Edit>(parent); }
+std::unique_ptr<ComboBoxPeer> createComboBox(ContainerPeer& parent) { return made<Win32ComboBox>(parent); }
+std::unique_ptr<ButtonPeer> createButton(ContainerPeer& parent) { return made<Win32Button>(parent); }
+std::unique_ptr<GroupBoxPeer> createGroupBox(ContainerPeer& parent) { return made<Win32GroupBox>(parent); }
 
 } // namespace forms::backend

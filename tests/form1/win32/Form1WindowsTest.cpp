@@ -80,12 +80,14 @@ void expectPlacesAt(UINT dpi)
     EXPECT_LT(placeOf(windowNamed("Label1")).right, placeOf(windowNamed("Edit1")).left);
 }
 
-int fontHeightOf(HWND window)
+LOGFONTW fontOf(HWND window)
 {
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
-    return font.lfHeight;
+    return font;
 }
+
+int fontHeightOf(HWND window) { return fontOf(window).lfHeight; }
 
 void changeDpi(UINT dpi)
 {
@@ -160,6 +162,17 @@ TEST_F(Form1Test, PlacesControlsAsDefinedAndScalesThemWithTheDpi)
     expectPlacesAt(96);
     const int fontHeightAt96 = fontHeightOf(windowNamed("Edit1"));
     EXPECT_EQ(fontHeightAt96, -11);
+    EXPECT_EQ(fontOf(windowNamed("Edit1")).lfQuality, DEFAULT_QUALITY) << "smoothed as the user chose, not forced";
+
+    // Asked before a move to a monitor at 192 DPI, the window wants the
+    // definition's client area at that DPI in the frame the system draws there.
+    SIZE asked{};
+    ASSERT_TRUE(SendMessageW(form(), WM_GETDPISCALEDSIZE, 192, reinterpret_cast<LPARAM>(&asked)));
+    RECT frame{};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(form(), GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongPtrW(form(), GWL_EXSTYLE)), 192);
+    EXPECT_EQ(asked.cx - (frame.right - frame.left), 2 * 447) << "the client width it asks for at 192 DPI";
+    EXPECT_EQ(asked.cy - (frame.bottom - frame.top), 2 * 453) << "the client height it asks for at 192 DPI";
 
     changeDpi(192);
     expectPlacesAt(192);
@@ -167,6 +180,43 @@ TEST_F(Form1Test, PlacesControlsAsDefinedAndScalesThemWithTheDpi)
     EXPECT_EQ(fontHeightOf(windowNamed("Label5")), -22);
     changeDpi(96);
     expectPlacesAt(96);
+}
+
+namespace {
+
+// Every change of a window's place, size or order on this thread.
+std::vector<std::pair<HWND, UINT>> placements;
+
+LRESULT CALLBACK watchPlacements(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_WINDOWPOSCHANGING)
+        placements.emplace_back(message->hwnd, reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+// Made where they stand, in their order, the controls are never moved or
+// restacked at start-up; a combo box's height alone is set again, as the
+// system sizes its field after the font.
+TEST(Form1StartUp, MakesEachControlAtItsPlaceAndInItsOrder)
+{
+    placements.clear();
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, watchPlacements, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    Application->CreateForm(Form1);
+    UnhookWindowsHookEx(hook);
+    for (const auto& [window, flags] : placements) {
+        if (GetParent(window) != form())
+            continue;
+        const std::string name = nameOf(window);
+        EXPECT_TRUE(flags & SWP_NOMOVE) << name << " moved";
+        EXPECT_TRUE(flags & SWP_NOZORDER) << name << " restacked";
+        EXPECT_TRUE((flags & SWP_NOSIZE) || classOf(window) == L"ComboBox") << name << " resized";
+    }
+    delete Form1;
+    Form1 = nullptr;
 }
 
 TEST_F(Form1Test, EachLabelComesRightBeforeTheControlItNames)
@@ -318,15 +368,20 @@ std::wstring accessibleNameOf(HWND window)
 // is a stub.
 bool annotationWorks()
 {
+    // COM of this thread's own: the window starts it only when asked.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool works = false;
     IAccPropServices* services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services))))
-        return false;
-    const HWND probe = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    const bool works = SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                                          PROPID_ACC_NAME, L"probe"));
-    DestroyWindow(probe);
-    services->Release();
+    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                   reinterpret_cast<void**>(&services)))) {
+        const HWND probe = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        works = SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                                   PROPID_ACC_NAME, L"probe"));
+        DestroyWindow(probe);
+        services->Release();
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return works;
 }
 

@@ -1,6 +1,8 @@
 // Drives a running program's window from outside, as a user at the keyboard
 // does: finds Form1, sends key strokes through the system's input queue
-// (SendInput), and reads the controls' texts back with WM_GETTEXT.
+// (SendInput), and reads the controls' texts back with WM_GETTEXT. It
+// listens as a screen reader does, through an out-of-context WinEvent hook:
+// the focus moving, and the result label telling of its new sentence.
 //   drive_window.exe session poli|tipus   records a circle and a square, lists each
 //   drive_window.exe close                closes the window with Alt+F4
 //   drive_window.exe end                  ends whatever program shows a form
@@ -39,14 +41,75 @@ std::wstring classOf(HWND window)
     return name;
 }
 
+// The events of the program under test, as they came; an out-of-context
+// hook hears them while this thread takes its messages.
+struct WinEvent {
+    DWORD event;
+    HWND window;
+};
+std::vector<WinEvent> heard;
+
+void CALLBACK hear(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        heard.push_back({event, window});
+}
+
+// Waits, taking this thread's messages meanwhile.
+void pause(int milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        const ULONGLONG now = GetTickCount64();
+        if (now >= end)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    }
+}
+
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
 {
     for (int waited = 0; waited < milliseconds; waited += 20) {
         if (condition())
             return true;
-        Sleep(20);
+        pause(20);
     }
     return condition();
+}
+
+int heardOf(DWORD event, HWND window)
+{
+    int count = 0;
+    for (const WinEvent& e : heard)
+        count += e.event == event && e.window == window;
+    return count;
+}
+
+// The screen reader's cue to read the result: once, from the label.
+void expectAnnounced(HWND label, const char* what)
+{
+    waitFor([&] { return heardOf(EVENT_OBJECT_LIVEREGIONCHANGED, label) > 0; }, 5000);
+    pause(300); // a second one would be here by now
+    const int count = heardOf(EVENT_OBJECT_LIVEREGIONCHANGED, label);
+    heard.clear();
+    if (count == 1)
+        return;
+    ++failures;
+    std::printf("%s: the result label raised EVENT_OBJECT_LIVEREGIONCHANGED %d times, not once\n", what, count);
+}
+
+void expectNotAnnounced(HWND label, const char* what)
+{
+    pause(300);
+    const int count = heardOf(EVENT_OBJECT_LIVEREGIONCHANGED, label);
+    heard.clear();
+    if (count == 0)
+        return;
+    ++failures;
+    std::printf("%s: the result label raised EVENT_OBJECT_LIVEREGIONCHANGED\n", what);
 }
 
 // The form's controls in the window's order.
@@ -104,7 +167,7 @@ void stroke(WORD key, WORD modifier = 0)
     press(key, false);
     if (modifier)
         press(modifier, false);
-    Sleep(60);
+    pause(60);
 }
 
 void typeText(const std::wstring& text)
@@ -118,7 +181,7 @@ void typeText(const std::wstring& text)
         }
         input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
         SendInput(2, input, sizeof input[0]);
-        Sleep(40);
+        pause(40);
     }
 }
 
@@ -190,21 +253,40 @@ int session(bool poli)
     expectText(list, L"List\u00E1z\u00E1s", "Button2");
     expectFocusIn(form, kind, "the kind selector at start");
 
+    // Every process's events: Wine passes none to a hook given the
+    // program's process id. Those of this one are left out.
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, hear, 0, 0,
+                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    if (!hook) {
+        std::printf("no WinEvent hook\n");
+        return 1;
+    }
+
     // A circle of radius 5 into slot 1, listed.
     stroke(VK_UP);
     expectText(kind, L"K\u00F6r", "ComboBox1 after Up");
     waitFor([&] { return !IsWindowVisible(edit2); }, 5000);
     stroke(VK_TAB);
+    // The hook hears what a screen reader would: the focus moving.
+    if (!waitFor([&] { return heardOf(EVENT_OBJECT_FOCUS, edit1) > 0; }, 5000)) {
+        ++failures;
+        std::printf("no EVENT_OBJECT_FOCUS from Edit1 after Tab\n");
+    }
     typeText(L"5");
     expectText(edit1, L"5", "Edit1");
     stroke(VK_TAB);
     expectFocusIn(form, record, "Új felvétele, the second field hidden");
+    heard.clear();
     stroke(VK_SPACE);
+    expectNotAnnounced(result, "recording, the result unchanged");
     stroke(VK_TAB);
     stroke(VK_TAB);
     stroke(VK_TAB);
     expectFocusIn(form, list, "Listázás");
+    heard.clear();
     stroke(VK_SPACE);
+    expectAnnounced(result, "the circle listed");
     const std::wstring end = poli ? L"." : L"";
     const std::wstring comma = decimalSeparator();
     expectText(result,
@@ -235,9 +317,12 @@ int session(bool poli)
     typeText(L"2");
     expectText(listSlot, L"2", "ComboBox3");
     stroke(VK_TAB);
+    heard.clear();
     stroke(VK_RETURN);
     expectText(result, L"A kiv\u00E1lasztott elem t\u00EDpusa TSquare. Ker\u00FClete: 14 Ter\u00FClete: 12" + end,
                "the square listed");
+    expectAnnounced(result, "the square listed");
+    UnhookWinEvent(hook);
     return failures == 0 ? 0 : 1;
 }
 

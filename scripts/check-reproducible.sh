@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# make check-reproducible: the release of the commit checked out, made twice
+# at once in two fresh clones at different paths (one in build/, one in the
+# temporary folder), each under its own umask, time zone and locale, the
+# second one three days later by its clock (faketime), and both signed with
+# the same throw-away key made here. Every file of the two releases,
+# SHA256SUMS included, must be the same. Changes not committed are in
+# neither.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+fail() { echo "check-reproducible: $*" >&2; exit 1; }
+
+if ! commit=$(git rev-parse --verify --quiet HEAD); then
+  echo "check-reproducible: skipped: not a git checkout, and a release is made of a commit"
+  exit 0
+fi
+[[ -z $(git status --porcelain --untracked-files=no) ]] ||
+  echo "check-reproducible: checks commit $commit; the changes not committed are not in it"
+scripts/setup.sh reproducible
+
+work=$root/build/reproducible
+rm -rf "$work"
+mkdir -p "$work"
+other=$(mktemp -d "${TMPDIR:-/tmp}/alakzat-reproducible.XXXXXX")
+keep=""
+trap '[[ -n $keep ]] || rm -rf "$other" "$work"' EXIT
+
+first=$work/first/alakzat
+second=$other/the/second/clone/alakzat-$commit
+for clone in "$first" "$second"; do
+  git clone --quiet --shared --no-checkout "$root" "$clone"
+  git -C "$clone" checkout --quiet --detach "$commit"
+  # The npm packages that the set-up installed here, where the clone's lock
+  # pins the same: linked, not fetched again.
+  for folder in web tests; do
+    installed=$root/$folder/node_modules
+    if cmp -s "$installed/.installed-lock.json" "$clone/$folder/package-lock.json"; then
+      cp -al "$installed" "$clone/$folder/node_modules" 2>/dev/null || cp -a "$installed" "$clone/$folder/node_modules"
+    fi
+  done
+done
+
+# A throw-away certificate and key, as a real one would be given.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=alakzat reproducibility check" \
+  -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+export ALAKZAT_SIGN_CERT=$work/cert.pem ALAKZAT_SIGN_KEY=$work/key.pem
+
+# Half the build jobs each.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+half=$((jobs > 1 ? jobs / 2 : 1))
+(cd "$first" && umask 022 && TZ=UTC LC_ALL=C.UTF-8 CMAKE_BUILD_PARALLEL_LEVEL=$half scripts/release.sh) \
+  >"$work/first.log" 2>&1 &
+first_job=$!
+(cd "$second" && umask 002 && TZ='<+1345>-13:45' LC_ALL=hu_HU.UTF-8 CMAKE_BUILD_PARALLEL_LEVEL=$half \
+   faketime -f +3d scripts/release.sh) \
+  >"$work/second.log" 2>&1 &
+second_job=$!
+status=0
+wait $first_job || { status=1; tail -n 30 "$work/first.log" >&2; }
+wait $second_job || { status=1; tail -n 30 "$work/second.log" >&2; }
+if ((status)); then keep=1; fail "a release failed (logs in build/reproducible, the second clone in $other)"; fi
+
+a=$(find "$first/build/release" -mindepth 1 -maxdepth 1 -type d -name 'alakzat-*')
+b=$second/build/release/$(basename "$a")
+[[ -d $a && -d $b ]] || { keep=1; fail "no release folder in one of the clones"; }
+list_a=$(cd "$a" && find . -type f | LC_ALL=C sort)
+list_b=$(cd "$b" && find . -type f | LC_ALL=C sort)
+if [[ $list_a != "$list_b" ]]; then
+  keep=1
+  fail "the releases hold other files:"$'\n'"$(diff <(echo "$list_a") <(echo "$list_b") || true)"
+fi
+differ=()
+while IFS= read -r file; do
+  cmp -s "$a/$file" "$b/$file" || differ+=("${file#./}")
+done <<<"$list_a"
+if ((${#differ[@]})); then
+  keep=1
+  fail "not the same bytes in the two clones: ${differ[*]} (releases kept in $a and $b)"
+fi
+# The programs as linked, before strip takes their debugging information
+# away: no path of either clone in it.
+for program in linux/programs/alakzat-poli/alakzat-poli linux/programs/alakzat-tipus/alakzat-tipus \
+               windows/programs/alakzat-poli/alakzat-poli.exe windows/programs/alakzat-tipus/alakzat-tipus.exe; do
+  cmp -s "$first/build/release/$program" "$second/build/release/$program" ||
+    { keep=1; fail "$program is not the same in the two clones"; }
+done
+grep -q '^release: signing' "$work/first.log" || fail "the releases were not signed"
+echo "check-reproducible: the release of $commit is the same in both clones, signed, and so are the programs with their debugging information:"
+sed 's/^/  /' "$a/SHA256SUMS"
