@@ -7,7 +7,7 @@
 Module['alakzatForms'] = (function () {
   'use strict';
 
-  // Kinds of input the C++ side is told of; see WebPeers.cpp.
+  // Kinds of input the C++ side is told of; see Input in WebPeers.h.
   const PICKED = 0, EDITED = 1, CLICKED = 2;
 
   // The program's name, from the script that loads it: "alakzat-poli.js",
