@@ -1,5 +1,5 @@
 // The page under the forms library: the program's name, the event loop that
-// is the browser's own, and the modal message box.
+// is the browser's own and the input it reports, and the modal message box.
 
 #include "framework/forms/backend/Toolkit.h"
 #include "framework/forms/web/WebPeers.h"
@@ -8,6 +8,7 @@
 #include <emscripten/val.h>
 
 #include <cstdio>
+#include <unordered_map>
 
 using emscripten::val;
 
@@ -31,6 +32,45 @@ EM_JS(int, pageProgramName, (char* buffer, int size), {
 } // namespace
 
 namespace forms::backend {
+namespace {
+
+// The peers that the page may report input to, by the number it knows them by.
+class InputTargets {
+public:
+    int add(InputHandler handler)
+    {
+        const int id = nextId_++;
+        handlers_.emplace(id, std::move(handler));
+        return id;
+    }
+    void remove(int id) { handlers_.erase(id); }
+    void deliver(int id, Input input, int index) const
+    {
+        // A copy: the answer may destroy the peer, and its handler with it.
+        const auto found = handlers_.find(id);
+        if (found == handlers_.end())
+            return;
+        const InputHandler handler = found->second;
+        handler(input, index);
+    }
+
+private:
+    std::unordered_map<int, InputHandler> handlers_;
+    int nextId_ = 1;
+};
+
+InputTargets& inputTargets()
+{
+    static InputTargets targets;
+    return targets;
+}
+
+} // namespace
+
+val pageForms() { return val::module_property("alakzatForms"); }
+
+int listenForInput(InputHandler handler) { return inputTargets().add(std::move(handler)); }
+void forgetInput(int id) { inputTargets().remove(id); }
 
 std::string programName()
 {
@@ -50,7 +90,7 @@ void startToolkit(const std::string& programName)
     if (started)
         return;
     started = true;
-    val::global("document").set("title", val(programName));
+    document().set("title", toPage(programName));
 }
 
 bool toolkitStarted() { return started; }
@@ -68,9 +108,23 @@ void showMessageBox(const MessageBoxContent& content)
         std::fprintf(stderr, "%s: %s\n", content.caption.c_str(), content.text.c_str());
         return;
     }
-    pageForms().call<void>("openMessageBox", val(content.caption), val(content.text),
+    pageForms().call<void>("openMessageBox", toPage(content.caption), toPage(content.text),
                            val(content.icon == MessageBoxIcon::Error));
     waitUntilMessageBoxClosed();
 }
 
 } // namespace forms::backend
+
+// The page's one way into the program: forms.js reports the user's input
+// here, as the peer's number, the kind of input and an item's index. The
+// controls' callbacks run their answers through the application, which
+// catches what they throw; nothing else may throw into JavaScript either.
+extern "C" EMSCRIPTEN_KEEPALIVE void alakzat_forms_event(int peer, int input, int index) noexcept
+{
+    try {
+        forms::backend::inputTargets().deliver(peer, static_cast<forms::backend::Input>(input), index);
+    } catch (...) {
+        // A callback outside runHandler failed (out of memory); the page
+        // goes on.
+    }
+}

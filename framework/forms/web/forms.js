@@ -7,7 +7,7 @@
 Module['alakzatForms'] = (function () {
   'use strict';
 
-  // Kinds of input the C++ side is told of; see WebPeers.cpp.
+  // Kinds of input the C++ side is told of; see Input in WebPeers.h.
   const PICKED = 0, EDITED = 1, CLICKED = 2;
 
   // The program's name, from the script that loads it: "alakzat-poli.js",
@@ -146,12 +146,29 @@ Module['alakzatForms'] = (function () {
   // the text; the arrow button and Alt+Down open the list; arrows move the
   // active option, Enter or a click picks it, Escape closes.
   function wireComboBox(input, arrow, listbox, peer) {
-    let active = -1;
+    const list = comboBoxList(input, arrow, listbox, peer);
+    wireComboBoxPointer(list, input, arrow, listbox);
+    input.addEventListener('blur', () => list.close());
+    input.addEventListener('input', () => report(peer, EDITED, 0));
+    input.addEventListener('keydown', event => {
+      const answer = comboBoxKeys.get(event.key);
+      if (answer && answer(list, event.altKey)) event.preventDefault();
+    });
+  }
 
+  // A combo box's list: open or closed, its active option (the one the
+  // arrows move and Enter picks), and picking one, which the program is
+  // told of.
+  function comboBoxList(input, arrow, listbox, peer) {
+    let active = -1;
     const options = () => Array.from(listbox.children);
     const isOpen = () => !listbox.hidden;
-    const selectedIndex = () => options().findIndex(option => option.getAttribute('aria-selected') === 'true');
 
+    function setExpanded(expanded) {
+      listbox.hidden = !expanded;
+      input.setAttribute('aria-expanded', String(expanded));
+      arrow.setAttribute('aria-expanded', String(expanded));
+    }
     function setActive(index) {
       const all = options();
       all.forEach((option, i) => option.classList.toggle('alakzat-active', i === index));
@@ -165,81 +182,93 @@ Module['alakzatForms'] = (function () {
     }
     function open() {
       if (isOpen() || options().length === 0) return;
-      listbox.hidden = false;
-      input.setAttribute('aria-expanded', 'true');
-      arrow.setAttribute('aria-expanded', 'true');
-      setActive(selectedIndex());
+      setExpanded(true);
+      setActive(selectedIndex(listbox));
     }
     function close() {
       if (!isOpen()) return;
-      listbox.hidden = true;
-      input.setAttribute('aria-expanded', 'false');
-      arrow.setAttribute('aria-expanded', 'false');
+      setExpanded(false);
       setActive(-1);
     }
     function pick(index) {
       const all = options();
       close();
       if (index < 0 || index >= all.length) return;
-      all.forEach((option, i) => option.setAttribute('aria-selected', i === index ? 'true' : 'false'));
+      markSelected(listbox, index);
       input.value = all[index].textContent;
       report(peer, PICKED, index);
     }
+    return {
+      options: options, isOpen: isOpen, open: open, close: close, pick: pick, setActive: setActive,
+      active: () => active, count: () => options().length,
+    };
+  }
 
-    // Pressing the arrow or an option keeps the focus in the input.
+  // Pressing the arrow or an option keeps the focus in the input; a click
+  // on the arrow opens or closes the list, one on an option picks it.
+  function wireComboBoxPointer(list, input, arrow, listbox) {
     arrow.addEventListener('mousedown', event => event.preventDefault());
     listbox.addEventListener('mousedown', event => event.preventDefault());
     arrow.addEventListener('click', () => {
       input.focus();
-      if (isOpen()) close(); else open();
+      if (list.isOpen()) list.close(); else list.open();
     });
     listbox.addEventListener('click', event => {
       const option = event.target.closest('[role="option"]');
-      if (option && listbox.contains(option)) pick(options().indexOf(option));
+      if (option && listbox.contains(option)) list.pick(list.options().indexOf(option));
     });
-    input.addEventListener('blur', close);
-    input.addEventListener('input', () => report(peer, EDITED, 0));
-    input.addEventListener('keydown', event => {
-      const count = options().length;
-      switch (event.key) {
-      case 'ArrowDown':
-        if (event.altKey || !isOpen()) {
-          open();
-          if (!event.altKey && active < 0) setActive(0);
-        } else {
-          setActive(Math.min(active + 1, count - 1));
-        }
-        break;
-      case 'ArrowUp':
-        if (event.altKey) close();
-        else if (!isOpen()) { open(); if (active < 0) setActive(count - 1); }
-        else setActive(Math.max(active - 1, 0));
-        break;
-      case 'Home':
-      case 'End':
-        if (!isOpen()) return;
-        setActive(event.key === 'Home' ? 0 : count - 1);
-        break;
-      case 'Enter':
-        if (!isOpen()) return;
-        if (active >= 0) pick(active); else close();
-        break;
-      case 'Escape':
-        if (!isOpen()) return;
-        close();
-        break;
-      default:
-        return;
+  }
+
+  // What a key does to a combo box's list, given whether Alt is held; it
+  // returns false for a key it leaves to the field. Down and Up open a
+  // closed list on the first or the last option; Home, End, Enter and
+  // Escape are the list's only while it is open. Keyed by the key's name,
+  // which the closure compiler leaves alone in a Map.
+  const comboBoxKeys = new Map([
+    ['ArrowDown', (list, alt) => {
+      if (alt || !list.isOpen()) {
+        list.open();
+        if (!alt && list.active() < 0) list.setActive(0);
+      } else {
+        list.setActive(Math.min(list.active() + 1, list.count() - 1));
       }
-      event.preventDefault();
-    });
+      return true;
+    }],
+    ['ArrowUp', (list, alt) => {
+      if (alt) {
+        list.close();
+      } else if (!list.isOpen()) {
+        list.open();
+        if (list.active() < 0) list.setActive(list.count() - 1);
+      } else {
+        list.setActive(Math.max(list.active() - 1, 0));
+      }
+      return true;
+    }],
+    ['Home', list => whileOpen(list, () => list.setActive(0))],
+    ['End', list => whileOpen(list, () => list.setActive(list.count() - 1))],
+    ['Enter', list => whileOpen(list, () => { if (list.active() >= 0) list.pick(list.active()); else list.close(); })],
+    ['Escape', list => whileOpen(list, () => list.close())],
+  ]);
+  function whileOpen(list, action) {
+    if (!list.isOpen()) return false;
+    action();
+    return true;
+  }
+
+  function selectedIndex(listbox) {
+    return Array.from(listbox.children).findIndex(option => option.getAttribute('aria-selected') === 'true');
+  }
+  function markSelected(listbox, index) {
+    Array.from(listbox.children)
+      .forEach((option, i) => option.setAttribute('aria-selected', i === index ? 'true' : 'false'));
   }
 
   // The combo box's own marking of an item, from code: shows its text when
   // asked to, reports nothing.
   function markOption(input, listbox, index, showText) {
-    const all = Array.from(listbox.children);
-    all.forEach((option, i) => option.setAttribute('aria-selected', i === index ? 'true' : 'false'));
+    markSelected(listbox, index);
+    const all = listbox.children;
     const text = index >= 0 && index < all.length ? all[index].textContent : '';
     if (showText && input.value !== text) input.value = text;
   }
@@ -250,38 +279,7 @@ Module['alakzatForms'] = (function () {
   function openMessageBox(caption, text, isError) {
     if (openBox) closeMessageBox();
     const returnFocus = document.activeElement;
-    const overlay = document.createElement('div');
-    overlay.className = 'alakzat-overlay';
-    const box = document.createElement('div');
-    box.className = 'alakzat-box' + (isError ? ' alakzat-error' : '') + (reflowing() ? ' alakzat-reflow' : '');
-    box.setAttribute('role', 'alertdialog');
-    box.setAttribute('aria-modal', 'true');
-    box.id = 'alakzat-message-box';
-    const title = document.createElement('div');
-    title.className = 'alakzat-caption';
-    title.id = 'alakzat-message-box-caption';
-    title.textContent = caption;
-    const body = document.createElement('div');
-    body.className = 'alakzat-box-body';
-    const message = document.createElement('p');
-    message.className = 'alakzat-box-text';
-    message.id = 'alakzat-message-box-text';
-    message.textContent = text;
-    const ok = document.createElement('button');
-    ok.type = 'button';
-    ok.textContent = 'OK';
-    box.setAttribute('aria-labelledby', title.id);
-    box.setAttribute('aria-describedby', message.id);
-    if (isError) {
-      const icon = document.createElement('span');
-      icon.className = 'alakzat-error-icon';
-      icon.setAttribute('aria-hidden', 'true');
-      icon.textContent = '\u2716';
-      body.appendChild(icon);
-    }
-    body.appendChild(message);
-    box.append(title, body, ok);
-    overlay.appendChild(box);
+    const {overlay, box, ok} = buildMessageBox(caption, text, isError);
     mountPoint().appendChild(overlay);
 
     let closed;
@@ -300,6 +298,44 @@ Module['alakzatForms'] = (function () {
     // A click beside the box leaves the focus in it.
     overlay.addEventListener('mousedown', event => { if (event.target === overlay) event.preventDefault(); });
     ok.focus();
+  }
+
+  // The box's elements, an alert dialog named by its caption and described
+  // by its text; an error's box shows a cross beside the text.
+  function buildMessageBox(caption, text, isError) {
+    const overlay = newElement('div', 'alakzat-overlay');
+    const box = newElement('div',
+                           'alakzat-box' + (isError ? ' alakzat-error' : '') + (reflowing() ? ' alakzat-reflow' : ''));
+    box.id = 'alakzat-message-box';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    const title = newElement('div', 'alakzat-caption', caption);
+    title.id = 'alakzat-message-box-caption';
+    const body = newElement('div', 'alakzat-box-body');
+    const message = newElement('p', 'alakzat-box-text', text);
+    message.id = 'alakzat-message-box-text';
+    const ok = newElement('button', '', 'OK');
+    ok.type = 'button';
+    box.setAttribute('aria-labelledby', title.id);
+    box.setAttribute('aria-describedby', message.id);
+    if (isError) {
+      const icon = newElement('span', 'alakzat-error-icon', '\u2716');
+      icon.setAttribute('aria-hidden', 'true');
+      body.appendChild(icon);
+    }
+    body.appendChild(message);
+    box.append(title, body, ok);
+    overlay.appendChild(box);
+    return {overlay: overlay, box: box, ok: ok};
+  }
+
+  // An element of that class, with that text (written as text, never as
+  // markup).
+  function newElement(tag, className, text) {
+    const element = document.createElement(tag);
+    if (className) element.className = className;
+    if (text !== undefined) element.textContent = text;
+    return element;
   }
 
   function closeMessageBox() {

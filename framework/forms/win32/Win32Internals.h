@@ -32,16 +32,4 @@ int systemMetric(int index, UINT dpi);
 // program has none. The caller destroys it.
 HICON loadProgramIcon(int size);
 
-// What screen readers call a window that no label names (dynamic
-// annotation); nothing where the system lacks it.
-void setAccessibleNameOf(HWND window, const std::wstring& name);
-void clearAccessibleNameOf(HWND window);
-
-// A polite live region for UI Automation (the annotation service's live
-// setting, where the system has it), which Narrator and NVDA read out when
-// told of a change; announceChangeOf tells them once the answer to the
-// user's input is done, however often its text changed meanwhile.
-void setLiveRegion(HWND window, bool polite);
-void announceChangeOf(HWND window);
-
 } // namespace forms::backend::win32
