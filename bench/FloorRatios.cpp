@@ -11,10 +11,14 @@ namespace {
 double nanoseconds(const benchmark::BenchmarkReporter::Run& run)
 {
     switch (run.time_unit) {
-    case benchmark::kNanosecond: return run.GetAdjustedRealTime();
-    case benchmark::kMicrosecond: return run.GetAdjustedRealTime() * 1e3;
-    case benchmark::kMillisecond: return run.GetAdjustedRealTime() * 1e6;
-    case benchmark::kSecond: return run.GetAdjustedRealTime() * 1e9;
+    case benchmark::kNanosecond:
+        return run.GetAdjustedRealTime();
+    case benchmark::kMicrosecond:
+        return run.GetAdjustedRealTime() * 1e3;
+    case benchmark::kMillisecond:
+        return run.GetAdjustedRealTime() * 1e6;
+    case benchmark::kSecond:
+        return run.GetAdjustedRealTime() * 1e9;
     }
     return run.GetAdjustedRealTime();
 }
@@ -32,7 +36,8 @@ public:
         for (const auto& run : runs) {
             if (run.error_occurred)
                 failed_ = true;
-            else if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : !medians_.count(run.run_name.function_name))
+            else if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
+                                                       : !medians_.count(run.run_name.function_name))
                 medians_[run.run_name.function_name] = nanoseconds(run);
         }
     }

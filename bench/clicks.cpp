@@ -97,7 +97,8 @@ int main(int argc, char** argv)
         if (bareClicks - before != static_cast<long>(state.iterations()))
             state.SkipWithError("the button's slot did not run at every click");
     });
-    benchmark::RegisterBenchmark(button1.c_str(), [](benchmark::State& state) { clickWithoutHandler(state, Form1->Button1); });
+    benchmark::RegisterBenchmark(button1.c_str(),
+                                 [](benchmark::State& state) { clickWithoutHandler(state, Form1->Button1); });
     benchmark::RegisterBenchmark(record.c_str(), [&messageBoxes](benchmark::State& state) {
         shapes.put(2, std::make_unique<TShape>("2"));
         clickRepeatedly(state, widgetOf(*Form1->Button1));
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
         if (!square || square->a != 3 || square->b != 4 || messageBoxes != 0)
             state.SkipWithError("the click did not record the square");
     });
-    benchmark::RegisterBenchmark(button2.c_str(), [](benchmark::State& state) { clickWithoutHandler(state, Form1->Button2, clearLabel5); });
+    benchmark::RegisterBenchmark(
+        button2.c_str(), [](benchmark::State& state) { clickWithoutHandler(state, Form1->Button2, clearLabel5); });
     benchmark::RegisterBenchmark(list.c_str(), [&messageBoxes](benchmark::State& state) {
         clickRepeatedly(state, widgetOf(*Form1->Button2), clearLabel5);
         if (Form1->Label5->Caption.get().find("Kerülete") == std::string::npos || messageBoxes != 0)

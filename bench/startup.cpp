@@ -142,8 +142,7 @@ private:
     {
         ReplyPtr<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1),
-                                   nullptr),
+                                   xcb_get_property(connection_, 0, window, pidAtom_, XCB_ATOM_CARDINAL, 0, 1), nullptr),
             &std::free);
         if (!reply || xcb_get_property_value_length(reply.get()) != 4)
             return std::nullopt;
@@ -255,8 +254,8 @@ Sample XServer::run(const std::vector<std::string>& launcher, const std::string&
         ReplyPtr<xcb_get_image_reply_t> image(
             xcb_get_image_reply(connection_,
                                 xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, shown, 0, 0,
-                                              static_cast<uint16_t>(sample.width),
-                                              static_cast<uint16_t>(sample.height), ~0u),
+                                              static_cast<uint16_t>(sample.width), static_cast<uint16_t>(sample.height),
+                                              ~0u),
                                 nullptr),
             &std::free);
         if (image) {
@@ -363,14 +362,15 @@ int main(int argc, char** argv)
             const double rss = median(samples[p], &Sample::rssKiB);
             const double paintRatio = paint / median(floor, &Sample::paintMs);
             const double rssRatio = rss / median(floor, &Sample::rssKiB);
-            std::printf("%-14s %9.1f %9.1f %9.0f   %8.3f %8.3f %8.3f\n", baseName(programs[p]).c_str(), map, paint,
-                        rss, map / median(floor, &Sample::mapMs), paintRatio, rssRatio);
+            std::printf("%-14s %9.1f %9.1f %9.0f   %8.3f %8.3f %8.3f\n", baseName(programs[p]).c_str(), map, paint, rss,
+                        map / median(floor, &Sample::mapMs), paintRatio, rssRatio);
             met = met && paintRatio <= goal && rssRatio <= goal;
             if (p + 1 < programs.size() && frames[p] != frames.back())
-                std::printf("  its first frame is not the floor's: %s\n",
-                            frames[p].size() != frames.back().size()
-                                ? "another size"
-                                : (std::to_string(differingPixels(frames[p], frames.back())) + " pixels differ").c_str());
+                std::printf(
+                    "  its first frame is not the floor's: %s\n",
+                    frames[p].size() != frames.back().size()
+                        ? "another size"
+                        : (std::to_string(differingPixels(frames[p], frames.back())) + " pixels differ").c_str());
         }
         std::printf("Goal, drawn and RSS at most %.2f times the floor's: %s\n", goal, met ? "met" : "missed");
     } catch (const std::exception& error) {

@@ -25,12 +25,11 @@ HFONT font = nullptr;
 
 int scaled(int pixelsAt96) { return MulDiv(pixelsAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
-HWND control(HWND window, const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int left,
-             int top, int width, int height)
+HWND control(HWND window, const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int left, int top,
+             int width, int height)
 {
-    HWND hwnd = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style,
-                                scaled(left), scaled(top), scaled(width), scaled(height), window, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, scaled(left), scaled(top),
+                                scaled(width), scaled(height), window, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
 }
@@ -51,8 +50,8 @@ void label(HWND window, const wchar_t* text, int left, int top)
 HWND comboBox(HWND window, const wchar_t* const* items, int count, int selected, int left, int top, int width)
 {
     // The height given to a combo box is that of its dropped-down list.
-    HWND hwnd = control(window, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
-                        left, top, width, 21 + 8 * 13);
+    HWND hwnd = control(window, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0, left, top,
+                        width, 21 + 8 * 13);
     for (int i = 0; i < count; ++i)
         SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
     SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -98,8 +97,8 @@ const wchar_t* scalableFace()
 HICON icon(int systemMetric)
 {
     const int size = GetSystemMetricsForDpi(systemMetric, dpi);
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ALAKZAT), IMAGE_ICON,
-                                         size, size, LR_DEFAULTCOLOR));
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ALAKZAT), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 } // namespace

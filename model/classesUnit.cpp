@@ -9,32 +9,17 @@
 
 // TShape
 
-TShape::TShape(std::string name)
-{
-    this->name = std::move(name);
-}
+TShape::TShape(std::string name) { this->name = std::move(name); }
 
-void TShape::calcKerulet()
-{
-    throw EAbstractError();
-}
+void TShape::calcKerulet() { throw EAbstractError(); }
 
-void TShape::calcTerulet()
-{
-    throw EAbstractError();
-}
+void TShape::calcTerulet() { throw EAbstractError(); }
 
 #ifdef SHAPES_DESCRIBE_THEMSELVES
-std::string TShape::asString() const
-{
-    return "A kiválasztott elem típusa TShape";
-}
+std::string TShape::asString() const { return "A kiválasztott elem típusa TShape"; }
 #endif
 
-std::string TShape::getName() const
-{
-    return name;
-}
+std::string TShape::getName() const { return name; }
 
 // TSquare
 
@@ -63,8 +48,8 @@ void TSquare::calcTerulet()
 #ifdef SHAPES_DESCRIBE_THEMSELVES
 std::string TSquare::asString() const
 {
-    return "A kiválasztott elem típusa TSquare. Kerülete: " + FloatToStr(kerulet)
-         + " Területe: " + FloatToStr(terulet) + ".";
+    return "A kiválasztott elem típusa TSquare. Kerülete: " + FloatToStr(kerulet) + " Területe: " + FloatToStr(terulet) +
+           ".";
 }
 #endif
 
@@ -95,7 +80,7 @@ void TCircle::calcTerulet()
 #ifdef SHAPES_DESCRIBE_THEMSELVES
 std::string TCircle::asString() const
 {
-    return "A kiválasztott elem típusa TCircle. Kerülete: " + FloatToStr(kerulet)
-         + " Területe: " + FloatToStr(terulet) + ".";
+    return "A kiválasztott elem típusa TCircle. Kerülete: " + FloatToStr(kerulet) + " Területe: " + FloatToStr(terulet) +
+           ".";
 }
 #endif

@@ -4,6 +4,8 @@
 
 using enum ControlClass;
 
+// The window as a table, a control a row: kept as written.
+// clang-format off
 const FormDefinition Form1Definition{
     .name = "Form1",
     .left = 192,
@@ -44,3 +46,4 @@ const FormDefinition Form1Definition{
     },
     .icon = programIcon,
 };
+// clang-format on

@@ -27,8 +27,7 @@ TForm1::TForm1(TComponent* Owner)
                 {"FormCreate", [this](TObject* Sender) { FormCreate(Sender); }},
                 {"Button2Click", [this](TObject* Sender) { Button2Click(Sender); }},
             })
-{
-}
+{}
 
 void TForm1::FormCreate(TObject* /*Sender*/)
 {

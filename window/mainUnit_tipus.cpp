@@ -4,10 +4,7 @@
 
 #include "framework/runtime/Conversions.h"
 
-void TForm1::Button1Click(TObject* /*Sender*/)
-{
-    recordShape();
-}
+void TForm1::Button1Click(TObject* /*Sender*/) { recordShape(); }
 
 void TForm1::Button2Click(TObject* /*Sender*/)
 {

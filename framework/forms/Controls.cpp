@@ -18,8 +18,7 @@ TControl::TControl(std::unique_ptr<backend::ControlPeer> peer)
                          peer_->setAccessibleName(name);
                      }},
       peer_(std::move(peer))
-{
-}
+{}
 
 void TControl::SetBounds(int left, int top, int width, int height) { peer_->setBounds({left, top, width, height}); }
 
@@ -61,8 +60,7 @@ TLabel::TLabel(backend::ContainerPeer& parent)
                            announcesChanges_ = announces;
                            label().setAnnouncesChanges(announces);
                        }}
-{
-}
+{}
 
 backend::LabelPeer& TLabel::label() const { return static_cast<backend::LabelPeer&>(peer()); }
 
@@ -77,8 +75,7 @@ void TLabel::fitToCaption()
 TEdit::TEdit(backend::ContainerPeer& parent)
     : TControl(backend::createEdit(parent)),
       Text{[this] { return edit().text(); }, [this](const std::string& text) { edit().setText(text); }}
-{
-}
+{}
 
 backend::EditPeer& TEdit::edit() const { return static_cast<backend::EditPeer&>(peer()); }
 
@@ -163,7 +160,6 @@ TGroupBox::TGroupBox(backend::ContainerPeer& parent)
                   caption_ = caption;
                   group().setCaption(caption);
               }}
-{
-}
+{}
 
 backend::GroupBoxPeer& TGroupBox::group() const { return static_cast<backend::GroupBoxPeer&>(peer()); }

@@ -17,24 +17,24 @@ struct ControlDefinition {
     int top = 0;
     int width = 0;
     int height = 0;
-    int tabOrder = -1;                          // -1: the control takes no part in tabbing
-    std::string caption{};                      // label, button, group box
-    std::string text{};                         // edit, combo box
-    std::vector<std::string> items{};           // combo box
-    int itemIndex = -1;                         // combo box; -1 selects no item
-    bool autoSize = true;                       // label: sized to its caption
-    bool wordWrap = false;                      // label
-    std::string onChange{};                     // published method run by OnChange
-    std::string onClick{};                      // published method run by OnClick
-    std::vector<ControlDefinition> controls{};  // children of a group box
-    std::string focusControl{};                 // label: the control it names for screen readers
-    bool announcesChanges = false;              // label: screen readers read out a new caption
-    std::string accessibleName{};               // what screen readers call a control no label names
+    int tabOrder = -1;                         // -1: the control takes no part in tabbing
+    std::string caption{};                     // label, button, group box
+    std::string text{};                        // edit, combo box
+    std::vector<std::string> items{};          // combo box
+    int itemIndex = -1;                        // combo box; -1 selects no item
+    bool autoSize = true;                      // label: sized to its caption
+    bool wordWrap = false;                     // label
+    std::string onChange{};                    // published method run by OnChange
+    std::string onClick{};                     // published method run by OnClick
+    std::vector<ControlDefinition> controls{}; // children of a group box
+    std::string focusControl{};                // label: the control it names for screen readers
+    bool announcesChanges = false;             // label: screen readers read out a new caption
+    std::string accessibleName{};              // what screen readers call a control no label names
 };
 
 struct FontDefinition {
     std::string name{};
-    int height = 0;                             // negative: the character height in pixels
+    int height = 0; // negative: the character height in pixels
 };
 
 // What a single-line field (a TEdit, a TComboBox's text) holds, in UTF-16
@@ -51,7 +51,7 @@ struct FormDefinition {
     FontDefinition font{};
     std::string onCreate{};
     std::vector<ControlDefinition> controls{};
-    std::string icon{};                         // the window's icon as SVG text; empty: none
+    std::string icon{}; // the window's icon as SVG text; empty: none
 };
 
 // The frame a window's outer size was made with, in the window's pixels: a

@@ -28,9 +28,12 @@ constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // The value of a hexadecimal digit, or -1.
 constexpr int hexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -42,14 +45,16 @@ int StrToInt(const std::string& text)
     const char* p = text.data();
     const char* const end = p + text.size();
 
-    while (p != end && *p == ' ') ++p;
+    while (p != end && *p == ' ')
+        ++p;
 
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
         ++p;
     }
-    if (p == end) throwNotAnInteger(text);
+    if (p == end)
+        throwNotAnInteger(text);
 
     bool hex = false;
     if (*p == '$' || *p == 'x' || *p == 'X') {
@@ -65,42 +70,53 @@ int StrToInt(const std::string& text)
     std::uint32_t magnitude = 0;
     if (hex) {
         const std::ptrdiff_t count = end - p;
-        if (count < 1 || count > 8) throwNotAnInteger(text);
+        if (count < 1 || count > 8)
+            throwNotAnInteger(text);
         for (; p != end; ++p) {
             const int digit = hexDigitValue(*p);
-            if (digit < 0) throwNotAnInteger(text);
+            if (digit < 0)
+                throwNotAnInteger(text);
             magnitude = (magnitude << 4) | static_cast<std::uint32_t>(digit);
         }
     } else {
         // Leading zeros carry no value and may be arbitrarily many; skipping
         // them keeps the significant part short enough to test per digit.
-        if (!isDigit(*p)) throwNotAnInteger(text);
-        while (p != end && *p == '0') ++p;
+        if (!isDigit(*p))
+            throwNotAnInteger(text);
+        while (p != end && *p == '0')
+            ++p;
         const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
         for (; p != end; ++p) {
-            if (!isDigit(*p)) throwNotAnInteger(text);
+            if (!isDigit(*p))
+                throwNotAnInteger(text);
             const auto digit = static_cast<std::uint32_t>(*p - '0');
             // magnitude * 10 + digit > limit, without overflowing.
-            if (magnitude > (limit - digit) / 10) throwNotAnInteger(text);
+            if (magnitude > (limit - digit) / 10)
+                throwNotAnInteger(text);
             magnitude = magnitude * 10 + digit;
         }
     }
 
-    if (negative) magnitude = 0u - magnitude;
+    if (negative)
+        magnitude = 0u - magnitude;
     return static_cast<int>(magnitude);
 }
 
 std::string FloatToStr(double value)
 {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0"; // -0.0 too
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0"; // -0.0 too
 
     const bool negative = std::signbit(value);
     const auto [digits, exponent] = decimalDigits(value);
 
     std::string out;
-    if (negative) out += '-';
+    if (negative)
+        out += '-';
 
     // The exponent after rounding decides, so 999999999999999.9 gives "1E15".
     if (exponent >= 15 || exponent < -5) {

@@ -48,9 +48,11 @@ public:
     // Multiplies by base^count, in steps that keep each product in 64 bits.
     void multiplyByPower(std::uint32_t base, int count, std::uint32_t largestStep, int exponentOfStep)
     {
-        for (; count >= exponentOfStep; count -= exponentOfStep) multiplyBy(largestStep);
+        for (; count >= exponentOfStep; count -= exponentOfStep)
+            multiplyBy(largestStep);
         std::uint32_t rest = 1;
-        for (; count > 0; --count) rest *= base;
+        for (; count > 0; --count)
+            rest *= base;
         multiplyBy(rest);
     }
 
@@ -72,7 +74,8 @@ private:
 
 void dropTrailingZeros(std::string& digits)
 {
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 }
 
 } // namespace
@@ -106,13 +109,14 @@ DecimalDigits decimalDigitsByExactArithmetic(double value)
     result.digits = all.substr(0, kSignificantDigits);
     if (all.size() > kSignificantDigits) {
         const char first = all[kSignificantDigits];
-        const bool moreThanHalf = first > '5' || (first == '5' && all.find_first_not_of('0', kSignificantDigits + 1) !=
-                                                                      std::string::npos);
+        const bool moreThanHalf =
+            first > '5' || (first == '5' && all.find_first_not_of('0', kSignificantDigits + 1) != std::string::npos);
         const bool half = first == '5' && !moreThanHalf;
         const bool lastIsOdd = ((result.digits.back() - '0') & 1) != 0;
         if (moreThanHalf || (half && lastIsOdd)) {
             std::size_t i = result.digits.size();
-            while (i > 0 && result.digits[i - 1] == '9') result.digits[--i] = '0';
+            while (i > 0 && result.digits[i - 1] == '9')
+                result.digits[--i] = '0';
             if (i == 0) {
                 result.digits.insert(result.digits.begin(), '1'); // 999... became 1000...
                 ++result.exponent;
@@ -131,18 +135,21 @@ DecimalDigits decimalDigitsByToChars(double value)
     // to_chars rounds correctly and ignores the C locale, which Qt changes.
     // Its output is "d.dddddddddddddde[+-]x...".
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                   std::chars_format::scientific, kSignificantDigits - 1).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                   kSignificantDigits - 1)
+                         .ptr;
     const std::string_view formatted(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t ePos = formatted.find('e');
 
     DecimalDigits result;
     for (std::size_t i = 0; i < ePos; ++i)
-        if (formatted[i] != '.') result.digits += formatted[i];
+        if (formatted[i] != '.')
+            result.digits += formatted[i];
     dropTrailingZeros(result.digits);
 
     const char* exponentBegin = formatted.data() + ePos + 1;
-    if (*exponentBegin == '+') ++exponentBegin;
+    if (*exponentBegin == '+')
+        ++exponentBegin;
     std::from_chars(exponentBegin, end, result.exponent);
     return result;
 }

@@ -23,31 +23,31 @@
 
 /* What a backend calls for its input devices. libweston exports them but
  * installs their declarations only for its own backends. */
-void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec, const char *seat_name);
-int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
-void weston_seat_release(struct weston_seat *seat);
-void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
-                enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
+void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec, const char* seat_name);
+int weston_seat_init_keyboard(struct weston_seat* seat, struct xkb_keymap* keymap);
+void weston_seat_release(struct weston_seat* seat);
+void notify_key(struct weston_seat* seat, const struct timespec* time, uint32_t key, enum wl_keyboard_key_state state,
+                enum weston_key_state_update update_state);
 
 enum { LINE_LENGTH = 64 };
 
 struct test_keyboard {
     struct weston_seat seat;
-    struct wl_event_source *source;
+    struct wl_event_source* source;
     struct wl_listener compositor_destroyed;
     int fifo;
     char line[LINE_LENGTH];
     size_t length;
 };
 
-static void send_key(struct test_keyboard *keyboard, uint32_t key, enum wl_keyboard_key_state state)
+static void send_key(struct test_keyboard* keyboard, uint32_t key, enum wl_keyboard_key_state state)
 {
     struct timespec now;
     weston_compositor_get_time(&now);
     notify_key(&keyboard->seat, &now, key, state, STATE_UPDATE_AUTOMATIC);
 }
 
-static void play_line(struct test_keyboard *keyboard, const char *line)
+static void play_line(struct test_keyboard* keyboard, const char* line)
 {
     unsigned key = 0;
     char action[8] = "";
@@ -63,10 +63,10 @@ static void play_line(struct test_keyboard *keyboard, const char *line)
         weston_log("test keyboard: ignoring '%s'\n", line);
 }
 
-static int fifo_readable(int fd, uint32_t mask, void *data)
+static int fifo_readable(int fd, uint32_t mask, void* data)
 {
     (void)mask;
-    struct test_keyboard *keyboard = data;
+    struct test_keyboard* keyboard = data;
     char buffer[LINE_LENGTH];
     const ssize_t got = read(fd, buffer, sizeof buffer);
     for (ssize_t i = 0; i < got; ++i) {
@@ -81,10 +81,10 @@ static int fifo_readable(int fd, uint32_t mask, void *data)
     return 0;
 }
 
-static void compositor_destroyed(struct wl_listener *listener, void *data)
+static void compositor_destroyed(struct wl_listener* listener, void* data)
 {
     (void)data;
-    struct test_keyboard *keyboard = wl_container_of(listener, keyboard, compositor_destroyed);
+    struct test_keyboard* keyboard = wl_container_of(listener, keyboard, compositor_destroyed);
     wl_list_remove(&keyboard->compositor_destroyed.link);
     wl_event_source_remove(keyboard->source);
     close(keyboard->fifo);
@@ -92,16 +92,16 @@ static void compositor_destroyed(struct wl_listener *listener, void *data)
     free(keyboard);
 }
 
-WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[])
+WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, char* argv[])
 {
     (void)argc;
     (void)argv;
-    const char *path = getenv("ALAKZAT_KEYBOARD_FIFO");
+    const char* path = getenv("ALAKZAT_KEYBOARD_FIFO");
     if (!path || !*path) {
         weston_log("test keyboard: ALAKZAT_KEYBOARD_FIFO is not set\n");
         return -1;
     }
-    struct test_keyboard *keyboard = calloc(1, sizeof *keyboard);
+    struct test_keyboard* keyboard = calloc(1, sizeof *keyboard);
     if (!keyboard)
         return -1;
     /* Read and write: the FIFO never reaches its end when a writer closes it. */
@@ -115,7 +115,7 @@ WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, c
     if (weston_seat_init_keyboard(&keyboard->seat, NULL) < 0) {
         weston_seat_release(&keyboard->seat);
         close(keyboard->fifo);
-            free(keyboard);
+        free(keyboard);
         return -1;
     }
     keyboard->source = wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display), keyboard->fifo,

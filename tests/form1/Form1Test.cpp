@@ -15,7 +15,9 @@ std::vector<std::string> slotContents()
     std::vector<std::string> contents;
     for (int n = TShapeTable::First; n <= TShapeTable::Last; ++n) {
         TShape* shape = shapes[n];
-        std::string kind = typeid(*shape) == typeid(TShape) ? "TShape" : typeid(*shape) == typeid(TSquare) ? "TSquare" : "TCircle";
+        std::string kind = typeid(*shape) == typeid(TShape)    ? "TShape"
+                           : typeid(*shape) == typeid(TSquare) ? "TSquare"
+                                                               : "TCircle";
         contents.push_back(kind + " '" + shape->getName() + "' " + std::to_string(shape->kerulet) + " " +
                            std::to_string(shape->terulet));
     }
@@ -124,14 +126,15 @@ TEST_F(Form1Test, FailedRecordingLeavesEverySlotAsItWas)
     recordSquare("3", "4", "2");
     const auto before = slotContents();
     const Entry failures[] = {
-        {"Négyzet", "", "4", "1"},    {"Négyzet", "2,5", "4", "1"}, {"Négyzet", "3", "q", "1"},
-        {"Kör", "x", "", "1"},        {"Négyzet", "3", "4", "3 "},  {"Kör", "5", "", "egy"},
-        {"Négyzet", "3", "4", "0"},   {"Kör", "5", "", "6"},        {"Kör", "5", "", "-1"},
+        {"Négyzet", "", "4", "1"},      {"Négyzet", "2,5", "4", "1"},    {"Négyzet", "3", "q", "1"},
+        {"Kör", "x", "", "1"},          {"Négyzet", "3", "4", "3 "},     {"Kör", "5", "", "egy"},
+        {"Négyzet", "3", "4", "0"},     {"Kör", "5", "", "6"},           {"Kör", "5", "", "-1"},
         {"Kör", "5", "", "2147483647"}, {"Kör", "5", "", "-2147483648"}, {"Kör", "5", "", "$FFFFFFFF"},
     };
     for (const auto& f : failures) {
         record(f);
-        EXPECT_EQ(slotContents(), before) << f.kind << " '" << f.edit1 << "' '" << f.edit2 << "' slot '" << f.slot << "'";
+        EXPECT_EQ(slotContents(), before)
+            << f.kind << " '" << f.edit1 << "' '" << f.edit2 << "' slot '" << f.slot << "'";
         EXPECT_EQ(messages.takeTexts().size(), 1u) << "slot '" << f.slot << "': one message box";
     }
 }

@@ -88,8 +88,8 @@ TEST(MessageBoxText, ShortensOnlyWhatCannotFitKeepingStartAndEnd)
     for (int i = 0; i < 1000; ++i)
         letters += i % 7 == 6 ? " " : "é";
     const std::string shown = fitForABox(letters);
-    const auto characters = std::count_if(shown.begin(), shown.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    const auto characters =
+        std::count_if(shown.begin(), shown.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
     EXPECT_EQ(characters, 400);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (static_cast<unsigned char>(shown[i]) == 0xC3) {
@@ -101,10 +101,7 @@ TEST(MessageBoxText, ShortensOnlyWhatCannotFitKeepingStartAndEnd)
     EXPECT_NE(shown.find("\u2026"), std::string::npos);
 }
 
-TEST_F(FormsTest, TitleIsTheProgramsFileName)
-{
-    EXPECT_EQ(Application->Title, "framework_tests");
-}
+TEST_F(FormsTest, TitleIsTheProgramsFileName) { EXPECT_EQ(Application->Title, "framework_tests"); }
 
 TEST_F(FormsTest, AutoSizedLabelFollowsItsCaption)
 {

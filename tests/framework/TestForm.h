@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+// The window as a table, a control a row: kept as written.
+// clang-format off
 inline const FormDefinition testDefinition{
     .name = "TestForm",
     .width = 300,
@@ -29,15 +31,16 @@ inline const FormDefinition testDefinition{
          .caption = "x"},
     },
 };
+// clang-format on
 
 class TestForm : public TForm {
 public:
     explicit TestForm(TComponent* owner)
         : TForm(owner, testDefinition,
-                {{"kindChanged", [this](TObject* sender) { changes.push_back(dynamic_cast<TComboBox*>(sender)->ItemIndex); }},
+                {{"kindChanged",
+                  [this](TObject* sender) { changes.push_back(dynamic_cast<TComboBox*>(sender)->ItemIndex); }},
                  {"throwSomething", [this](TObject*) { throwNext(); }}})
-    {
-    }
+    {}
 
     TComboBox* Kind = FindComponent<TComboBox>("Kind");
     TButton* Throw = FindComponent<TButton>("Throw");

@@ -22,8 +22,7 @@ namespace {
 
 [[noreturn]] void fail(const char* what, double value, const std::string& text)
 {
-    std::fprintf(stderr, "FloatToStr(%a) = \"%s\" (separator '%c'): %s\n", value, text.c_str(), DecimalSeparator,
-                 what);
+    std::fprintf(stderr, "FloatToStr(%a) = \"%s\" (separator '%c'): %s\n", value, text.c_str(), DecimalSeparator, what);
     std::abort();
 }
 
@@ -44,9 +43,11 @@ Decimal roundedTo15Digits(double value)
     Decimal d;
     const char* p = buffer;
     for (; *p != 'e'; ++p)
-        if (*p != '.') d.digits += *p;
+        if (*p != '.')
+            d.digits += *p;
     d.exponent = std::atoi(p + 1);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
     return d;
 }
 
@@ -58,19 +59,27 @@ Decimal readBack(double value, const std::string& text)
 {
     const char separator = DecimalSeparator;
     std::size_t i = 0;
-    if (std::signbit(value) != (text[0] == '-')) fail("wrong sign", value, text);
-    if (text[0] == '-') ++i;
+    if (std::signbit(value) != (text[0] == '-'))
+        fail("wrong sign", value, text);
+    if (text[0] == '-')
+        ++i;
 
     std::string integer, fraction;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') integer += text[i++];
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        integer += text[i++];
     if (i < text.size() && text[i] == separator) {
         ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') fraction += text[i++];
-        if (fraction.empty()) fail("a separator without a fraction", value, text);
-        if (fraction.back() == '0') fail("a trailing zero in the fraction", value, text);
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            fraction += text[i++];
+        if (fraction.empty())
+            fail("a separator without a fraction", value, text);
+        if (fraction.back() == '0')
+            fail("a trailing zero in the fraction", value, text);
     }
-    if (integer.empty()) fail("no integer digits", value, text);
-    if (integer.size() > 1 && integer[0] == '0') fail("a leading zero", value, text);
+    if (integer.empty())
+        fail("no integer digits", value, text);
+    if (integer.size() > 1 && integer[0] == '0')
+        fail("a leading zero", value, text);
 
     bool scientific = false;
     int exponent = 0;
@@ -83,24 +92,34 @@ Decimal readBack(double value, const std::string& text)
             ++i;
         }
         const std::size_t begin = i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') exponent = exponent * 10 + (text[i++] - '0');
-        if (i == begin || (i - begin > 1 && text[begin] == '0')) fail("a malformed exponent", value, text);
-        if (negativeExponent) exponent = -exponent;
-        if (integer.size() != 1 || integer[0] == '0') fail("a mantissa not of one nonzero digit", value, text);
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            exponent = exponent * 10 + (text[i++] - '0');
+        if (i == begin || (i - begin > 1 && text[begin] == '0'))
+            fail("a malformed exponent", value, text);
+        if (negativeExponent)
+            exponent = -exponent;
+        if (integer.size() != 1 || integer[0] == '0')
+            fail("a mantissa not of one nonzero digit", value, text);
     }
-    if (i != text.size()) fail("characters outside the format", value, text);
+    if (i != text.size())
+        fail("characters outside the format", value, text);
 
     // To significant digits and the exponent of the first.
     Decimal d;
     std::string all = integer + fraction;
     std::size_t firstNonzero = all.find_first_not_of('0');
-    if (firstNonzero == std::string::npos) fail("zero digits for a nonzero value", value, text);
+    if (firstNonzero == std::string::npos)
+        fail("zero digits for a nonzero value", value, text);
     d.digits = all.substr(firstNonzero);
     d.exponent = exponent + static_cast<int>(integer.size()) - 1 - static_cast<int>(firstNonzero);
-    if (!scientific && (d.exponent >= 15 || d.exponent < -5)) fail("fixed notation out of its range", value, text);
-    if (scientific && d.exponent < 15 && d.exponent >= -5) fail("scientific notation in the fixed range", value, text);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.size() > 15) fail("more than 15 significant digits", value, text);
+    if (!scientific && (d.exponent >= 15 || d.exponent < -5))
+        fail("fixed notation out of its range", value, text);
+    if (scientific && d.exponent < 15 && d.exponent >= -5)
+        fail("scientific notation in the fixed range", value, text);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.size() > 15)
+        fail("more than 15 significant digits", value, text);
     return d;
 }
 
@@ -108,7 +127,8 @@ Decimal readBack(double value, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     const bool comma = (data[0] & 1) != 0;
     const bool fromText = (data[0] & 2) != 0;
     ++data;
@@ -117,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double value = 0;
     if (fromText) {
         const char* begin = reinterpret_cast<const char*>(data);
-        if (std::from_chars(begin, begin + size, value).ec != std::errc()) return 0;
+        if (std::from_chars(begin, begin + size, value).ec != std::errc())
+            return 0;
     } else {
         std::uint64_t bits = 0;
         std::memcpy(&bits, data, size < sizeof bits ? size : sizeof bits);
@@ -128,29 +149,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = FloatToStr(value);
 
     if (std::isnan(value)) {
-        if (text != "NAN") fail("NaN not written NAN", value, text);
+        if (text != "NAN")
+            fail("NaN not written NAN", value, text);
         return 0;
     }
     if (std::isinf(value)) {
-        if (text != (value < 0 ? "-INF" : "INF")) fail("infinity not written INF", value, text);
+        if (text != (value < 0 ? "-INF" : "INF"))
+            fail("infinity not written INF", value, text);
         return 0;
     }
     if (value == 0) {
-        if (text != "0") fail("zero not written 0", value, text);
+        if (text != "0")
+            fail("zero not written 0", value, text);
         return 0;
     }
     if (!(decimalDigitsByExactArithmetic(value) == decimalDigitsByToChars(value)))
         fail("the digit sources differ", value, text);
-    if (text.find(comma ? '.' : ',') != std::string::npos) fail("the other separator", value, text);
+    if (text.find(comma ? '.' : ',') != std::string::npos)
+        fail("the other separator", value, text);
 
     const Decimal shown = readBack(value, text);
-    if (!(shown == roundedTo15Digits(value))) fail("not the value rounded to 15 significant digits", value, text);
+    if (!(shown == roundedTo15Digits(value)))
+        fail("not the value rounded to 15 significant digits", value, text);
 
     // What a reader gets back is the rounded value itself; near the greatest
     // double that is out of range for both.
     std::string dotted = text;
     for (char& c : dotted)
-        if (c == DecimalSeparator) c = '.';
+        if (c == DecimalSeparator)
+            c = '.';
     double read = 0;
     const auto result = std::from_chars(dotted.data(), dotted.data() + dotted.size(), read);
     char rounded[64];

@@ -31,11 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto expected = integerValueOf(text);
     try {
         const int value = StrToInt(text);
-        if (!expected) fail("accepted a text of no accepted form", text);
-        if (value != *expected) fail("wrong value", text);
+        if (!expected)
+            fail("accepted a text of no accepted form", text);
+        if (value != *expected)
+            fail("wrong value", text);
     } catch (const EConvertError& error) {
-        if (expected) fail("refused a text of an accepted form", text);
-        if (error.Message != "'" + text + "' is not a valid integer value") fail("wrong message", text);
+        if (expected)
+            fail("refused a text of an accepted form", text);
+        if (error.Message != "'" + text + "' is not a valid integer value")
+            fail("wrong message", text);
     }
 
     // Every 32-bit value's own decimal text reads back as it.
@@ -43,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t value;
         std::memcpy(&value, data, sizeof value);
         const std::string written = IntToStr(value);
-        if (integerValueOf(written) != value || StrToInt(written) != value) fail("IntToStr does not read back", written);
+        if (integerValueOf(written) != value || StrToInt(written) != value)
+            fail("IntToStr does not read back", written);
     }
     return 0;
 }

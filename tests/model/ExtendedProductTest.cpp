@@ -59,8 +59,7 @@ TEST(ExtendedProduct, ConstantsAreTheLongDoubleConstants)
     // values mean equal fields.
     EXPECT_EQ(extendedPi.mantissa >> 63, 1u);
     EXPECT_EQ(extended3_14.mantissa >> 63, 1u);
-    EXPECT_EQ(std::ldexp(static_cast<long double>(extendedPi.mantissa), extendedPi.exponent),
-              3.1415926535897932385L);
+    EXPECT_EQ(std::ldexp(static_cast<long double>(extendedPi.mantissa), extendedPi.exponent), 3.1415926535897932385L);
     EXPECT_EQ(std::ldexp(static_cast<long double>(extended3_14.mantissa), extended3_14.exponent), 3.14L);
 }
 
@@ -123,10 +122,10 @@ TEST(ExtendedProduct, RoundingUpCanCarryIntoANewBit)
         double expected;
     };
     const Case cases[] = {
-        {9, 0xE38E38E38E38E38Eu, 0x1p5},                   // 2^67 - 2
-        {1029, 0xFEC18E0E6DF68BD1u, 0x1p12},               // 2^74 - 235
-        {1048578, 0xFFFFE00003FFFF80u, 0x1p22},            // 2^84 - 256
-        {1099511627778, 0xFFFFFFFFFE000000u, 0x1p42},      // 2^104 - 2^26
+        {9, 0xE38E38E38E38E38Eu, 0x1p5},              // 2^67 - 2
+        {1029, 0xFEC18E0E6DF68BD1u, 0x1p12},          // 2^74 - 235
+        {1048578, 0xFFFFE00003FFFF80u, 0x1p22},       // 2^84 - 256
+        {1099511627778, 0xFFFFFFFFFE000000u, 0x1p42}, // 2^104 - 2^26
         {-1099511627778, 0xFFFFFFFFFE000000u, -0x1p42},
     };
     for (const Case& c : cases) {
@@ -143,8 +142,7 @@ TEST(ExtendedProduct, SignFollowsTheFactor)
 {
     EXPECT_EQ(bitsOf(extendedProductInSoftware(0, extendedPi)), 0u);
     EXPECT_EQ(extendedProductInSoftware(-10, extendedPi), -extendedProductInSoftware(10, extendedPi));
-    EXPECT_EQ(extendedProductInSoftware(std::numeric_limits<std::int64_t>::min(), extended3_14),
-              -0x1.91eb851eb851fp+64);
+    EXPECT_EQ(extendedProductInSoftware(std::numeric_limits<std::int64_t>::min(), extended3_14), -0x1.91eb851eb851fp+64);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ const SquareCase squareCases[] = {
     {-3, 4, 2, -12},
     {0, 0, 0, 0},
     {50000, 50000, 200000, 2500000000.0},
-    {2147483647, 2147483647, 8589934588.0, 4611686014132420608.0},  // 2^62 - 2^32 + 1, nearest double
-    {-2147483648, -2147483648, -8589934592.0, 4611686018427387904.0},  // 2^62
+    {2147483647, 2147483647, 8589934588.0, 4611686014132420608.0},    // 2^62 - 2^32 + 1, nearest double
+    {-2147483648, -2147483648, -8589934592.0, 4611686018427387904.0}, // 2^62
     {2147483647, -2147483648, -2, -4611686016279904256.0},
 };
 
@@ -96,7 +96,7 @@ TEST(Shapes, CircleValuesPrintAsTheProgramShowsThem)
     EXPECT_EQ(FloatToStr(TCircle("k", 0).kerulet), "0");
     EXPECT_EQ(FloatToStr(TCircle("k", 0).terulet), "0");
     EXPECT_EQ(FloatToStr(TCircle("k", 2147483647).terulet), "1,44806940843758E19");
-    EXPECT_EQ(FloatToStr(TCircle("k", -2147483648).terulet), "1,4480694097862E19");  // 3.14 * 2^62
+    EXPECT_EQ(FloatToStr(TCircle("k", -2147483648).terulet), "1,4480694097862E19"); // 3.14 * 2^62
 }
 
 TEST(Shapes, ShapesDescribeThemselvesThroughTheBaseClass)
@@ -110,8 +110,7 @@ TEST(Shapes, ShapesDescribeThemselvesThroughTheBaseClass)
 
     SeparatorScope comma(',');
     std::unique_ptr<TShape> circle = std::make_unique<TCircle>("2", 5);
-    EXPECT_EQ(circle->asString(),
-              "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5.");
+    EXPECT_EQ(circle->asString(), "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5.");
 
     for (const char* name : {"", "3", "Négyzet"}) {
         std::unique_ptr<TShape> placeholder = std::make_unique<TShape>(name);

@@ -20,8 +20,7 @@ TEST_F(Form1Test, ListsExactValuesForTheWholeIntegerRange)
     recordSquare("50000", "50000", "1");
     EXPECT_EQ(list("1"), "A kiválasztott elem típusa TSquare. Kerülete: 200000 Területe: 2500000000.");
     recordSquare("2147483647", "2147483647", "2");
-    EXPECT_EQ(list("2"),
-              "A kiválasztott elem típusa TSquare. Kerülete: 8589934588 Területe: 4,61168601413242E18.");
+    EXPECT_EQ(list("2"), "A kiválasztott elem típusa TSquare. Kerülete: 8589934588 Területe: 4,61168601413242E18.");
     recordCircle("2147483647", "3");
     EXPECT_EQ(list("3"),
               "A kiválasztott elem típusa TCircle. Kerülete: 13493037698,2388 Területe: 1,44806940843758E19.");
@@ -31,7 +30,7 @@ TEST_F(Form1Test, AnyFailedRecordingGivesTheSamePrompt)
 {
     const Entry failures[] = {
         {"Négyzet", "", "4", "1"}, {"Négyzet", "2,5", "4", "1"}, {"Kör", "q", "", "1"},
-        {"Négyzet", "3", "", "1"}, {"Négyzet", "3", "4", "x"},  {"Négyzet", "3", "4", ""},
+        {"Négyzet", "3", "", "1"}, {"Négyzet", "3", "4", "x"},   {"Négyzet", "3", "4", ""},
     };
     for (const auto& f : failures) {
         record(f);

@@ -58,8 +58,7 @@ TEST_F(LongText, PastedMegabyteGetsTheUsualMessageAndChangesNothing)
             press(field.recording ? Form1->Button1 : Form1->Button2);
 
             ASSERT_EQ(messages.boxes().size(), 1u) << field.name;
-            const std::string expected = field.recording && poli ? prompt
-                                                                  : notAnInteger(kept);
+            const std::string expected = field.recording && poli ? prompt : notAnInteger(kept);
             EXPECT_TRUE(messages.boxes()[0].text == expected) << field.name << ": another message";
             messages.takeTexts();
             EXPECT_EQ(shapes[2], shapeBefore) << field.name;

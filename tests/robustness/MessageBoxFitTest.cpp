@@ -21,10 +21,9 @@ std::string repeated(const std::string& piece, std::size_t bytes)
 
 TEST(MessageBox, NamingAHugeTextStillFitsOnTheScreen)
 {
-    const std::string huge[] = {notAnInteger(std::string(fieldCapacity, 'x')),
-                                notAnInteger(std::string(fieldCapacity, '\n')),
-                                notAnInteger(repeated("1 ", fieldCapacity)),
-                                notAnInteger(repeated("é", 2 * fieldCapacity))};
+    const std::string huge[] = {
+        notAnInteger(std::string(fieldCapacity, 'x')), notAnInteger(std::string(fieldCapacity, '\n')),
+        notAnInteger(repeated("1 ", fieldCapacity)), notAnInteger(repeated("é", 2 * fieldCapacity))};
     for (const auto& text : huge) {
         const ShownBox box = showWithTheToolkit(text);
         ASSERT_GT(box.screenWidth, 0) << "no message box was shown";

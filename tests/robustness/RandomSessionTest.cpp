@@ -10,7 +10,6 @@
 #include "tests/support/Utf8.h"
 #include "tests/support/IntegerTextModel.h"
 
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -67,15 +66,18 @@ public:
     std::uint64_t below(std::uint64_t n) { return random_() % n; }
     bool percent(unsigned p) { return below(100) < p; }
     template <class T>
-    const T& oneOf(const std::vector<T>& choices) { return choices[below(choices.size())]; }
+    const T& oneOf(const std::vector<T>& choices)
+    {
+        return choices[below(choices.size())];
+    }
 
     // Integers of every accepted form, in and out of range, now and then
     // with something after them.
     std::string integer()
     {
         static const std::vector<std::int64_t> interesting{
-            0, 1, 2, 3, 4, 5, 6, -1, 10, 46341, 2147483647, 2147483648, -2147483648, -2147483649, 4294967295,
-            4294967296, 99999999999};
+            0,     1,          2,          3,           4,           5,          6,          -1,         10,
+            46341, 2147483647, 2147483648, -2147483648, -2147483649, 4294967295, 4294967296, 99999999999};
         const std::int64_t value = percent(60) ? oneOf(interesting) : static_cast<std::int32_t>(random_());
         std::string text(percent(25) ? below(4) + 1 : 0, ' ');
         const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
@@ -111,8 +113,7 @@ public:
     // What the kind box gets.
     std::string kind()
     {
-        return percent(60) ? oneOf<std::string>({"Kör", "Négyzet", "kör", "Négyzet ", " Kör", "Háromszög", ""})
-                           : odd();
+        return percent(60) ? oneOf<std::string>({"Kör", "Négyzet", "kör", "Négyzet ", " Kör", "Háromszög", ""}) : odd();
     }
 
     // Anything but a plain number.
@@ -122,8 +123,8 @@ public:
         case 0:
             return std::string(below(3), ' ');
         case 1:
-            return oneOf<std::string>({"é", "ő", "Ű", "３", "٣", "😀", "3\u0301", "\u00A03", "\u22123", "१२",
-                                       "ﬀ", "\u200B1", "1\u200F", "𝟙"});
+            return oneOf<std::string>(
+                {"é", "ő", "Ű", "３", "٣", "😀", "3\u0301", "\u00A03", "\u22123", "१२", "ﬀ", "\u200B1", "1\u200F", "𝟙"});
         case 2:
             return oneOf<std::string>({"\t3", "3\n", std::string(1, '\0'), "1\x01", "\x7F", "\r\n", "2\x1B"});
         case 3: {
@@ -133,8 +134,8 @@ public:
             return text;
         }
         case 4:
-            return oneOf<std::string>({"egy", "öt", "1.5", "2,5", "1e3", "--1", "+-1", "0x", "$", "0x-1", "$ 1",
-                                       "x1g", "$123456789", "- 3", "3 ", "1 2", "Négyzet", "Kör"});
+            return oneOf<std::string>({"egy", "öt", "1.5", "2,5", "1e3", "--1", "+-1", "0x", "$", "0x-1", "$ 1", "x1g",
+                                       "$123456789", "- 3", "3 ", "1 2", "Négyzet", "Kör"});
         case 5: {
             // Code points from everywhere, astral ones included.
             std::string text;
@@ -261,15 +262,14 @@ protected:
         const auto n = integerValueOf(slotText);
         const std::string* failing = !first ? &edit1 : square && !second ? &edit2 : !n ? &slotText : nullptr;
         if (failing) {
-            expectedBoxes_.push_back(poli ? MessageBoxContent{Application->Title, prompt, MessageBoxIcon::None}
-                                          : MessageBoxContent{Application->Title, notAnInteger(*failing),
-                                                              MessageBoxIcon::Error});
+            expectedBoxes_.push_back(
+                poli ? MessageBoxContent{Application->Title, prompt, MessageBoxIcon::None}
+                     : MessageBoxContent{Application->Title, notAnInteger(*failing), MessageBoxIcon::Error});
         } else if (*n < 1 || *n > 5) {
             expectedBoxes_.push_back(
                 {Application->Title, slotRangeMessage, poli ? MessageBoxIcon::None : MessageBoxIcon::Error});
         } else {
-            table_[*n - 1] = {square ? Slot::Kind::Square : Slot::Kind::Circle, slotText, *first,
-                              square ? *second : 0};
+            table_[*n - 1] = {square ? Slot::Kind::Square : Slot::Kind::Circle, slotText, *first, square ? *second : 0};
             ++tally_.recorded;
         }
     }
@@ -327,7 +327,8 @@ protected:
                 ASSERT_TRUE(circle && typeid(*shape) == typeid(TCircle)) << "slot " << n;
                 EXPECT_EQ(circle->sugar, expected.a) << "slot " << n;
                 const double r = static_cast<double>(expected.a);
-                EXPECT_LE(std::abs(circle->kerulet - 2 * std::numbers::pi * r), 1e-15 * std::abs(2 * std::numbers::pi * r));
+                EXPECT_LE(std::abs(circle->kerulet - 2 * std::numbers::pi * r),
+                          1e-15 * std::abs(2 * std::numbers::pi * r));
                 EXPECT_LE(std::abs(circle->terulet - 3.14 * r * r), 1e-15 * 3.14 * r * r);
                 break;
             }

@@ -37,10 +37,10 @@ TEST_P(DecimalDigitsFrom, RoundsToFifteenSignificantDigits)
         {0.1, {"1", -1}},
         {1.0 / 3, {"333333333333333", -1}},
         {2.0 / 3, {"666666666666667", -1}},
-        {100000000000000.5, {"1", 14}},               // a tie: the even digit stays
-        {100000000000001.5, {"100000000000002", 14}}, // a tie: the odd digit goes up
+        {100000000000000.5, {"1", 14}},                // a tie: the even digit stays
+        {100000000000001.5, {"100000000000002", 14}},  // a tie: the odd digit goes up
         {100000000000000.52, {"100000000000001", 14}}, // just over half
-        {999999999999999.9, {"1", 15}},               // the carry reaches a new power of ten
+        {999999999999999.9, {"1", 15}},                // the carry reaches a new power of ten
         {9007199254740993.0, {"900719925474099", 15}}, // 2^53 + 1 is 2^53
         {std::ldexp(1.0, 1023), {"898846567431158", 307}},
         {DBL_MAX, {"179769313486232", 308}},

@@ -4,7 +4,4 @@
 
 // The tests that change DecimalSeparator restore it, and the user's settings
 // are those the program started with, so the start-up value must still show.
-TEST(DecimalSeparator, StartsAsTheUserSettingsSay)
-{
-    EXPECT_EQ(DecimalSeparator, userDecimalSeparator());
-}
+TEST(DecimalSeparator, StartsAsTheUserSettingsSay) { EXPECT_EQ(DecimalSeparator, userDecimalSeparator()); }

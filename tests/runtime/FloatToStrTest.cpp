@@ -91,7 +91,8 @@ TEST_P(FloatToStrWith, WritesGeneralFormat)
     for (const auto& c : cases()) {
         std::string expected = c.expected;
         for (char& ch : expected)
-            if (ch == ',') ch = GetParam();
+            if (ch == ',')
+                ch = GetParam();
         EXPECT_EQ(FloatToStr(c.value), expected) << "value " << std::hexfloat << c.value;
     }
 }

@@ -122,10 +122,13 @@ TEST(StrToInt, RefusesMalformedText)
         "\t5",
         "5\n",
         std::string("12\0", 3),
-        std::string("\0" "12", 3),
-        "\xC2\xA0" "5",           // no-break space
-        "\xEF\xBC\x95",           // fullwidth digit five
-        "5\xC2\xB2",              // superscript two
+        std::string("\0"
+                    "12",
+                    3),
+        "\xC2\xA0"
+        "5",            // no-break space
+        "\xEF\xBC\x95", // fullwidth digit five
+        "5\xC2\xB2",    // superscript two
         "\xFF",
     };
     for (const auto& text : cases) {
@@ -160,14 +163,15 @@ TEST(StrToInt, HandlesHugeTexts)
 TEST(StrToInt, AgreesWithWideArithmeticOverASweep)
 {
     std::vector<std::int64_t> values;
-    for (std::int64_t edge : {std::int64_t{0}, std::int64_t{INT_MAX}, std::int64_t{INT_MIN},
-                              std::int64_t{UINT32_MAX}, std::int64_t{1} << 32})
+    for (std::int64_t edge : {std::int64_t{0}, std::int64_t{INT_MAX}, std::int64_t{INT_MIN}, std::int64_t{UINT32_MAX},
+                              std::int64_t{1} << 32})
         for (std::int64_t d = -20; d <= 20; ++d) {
             values.push_back(edge + d);
             values.push_back(-(edge + d));
         }
     for (std::int64_t p = 1; p <= 1'000'000'000'000LL; p *= 10)
-        for (std::int64_t d = -1; d <= 1; ++d) values.push_back(p + d);
+        for (std::int64_t d = -1; d <= 1; ++d)
+            values.push_back(p + d);
     std::mt19937_64 random(20240601);
     for (int i = 0; i < 20000; ++i)
         values.push_back(static_cast<std::int64_t>(random()) >> (random() % 40));

@@ -16,9 +16,9 @@ inline constexpr Place group{"GroupBox1", 16, 200, 409, 225};
 
 // The controls whose size the definition gives.
 inline constexpr Place fixedSize[] = {
-    {"ComboBox1", 16, 16, 153, 21},       {"Edit1", 120, 48, 49, 21},           {"Edit2", 120, 80, 49, 21},
-    {"Button1", 24, 152, 129, 25},        {"ComboBox2", 120, 112, 49, 21},      group,
-    {"ComboBox3", 56, 24, 49, 21, true},  {"Button2", 120, 24, 75, 25, true},   {"Label5", 16, 64, 297, 137, true},
+    {"ComboBox1", 16, 16, 153, 21},      {"Edit1", 120, 48, 49, 21},         {"Edit2", 120, 80, 49, 21},
+    {"Button1", 24, 152, 129, 25},       {"ComboBox2", 120, 112, 49, 21},    group,
+    {"ComboBox3", 56, 24, 49, 21, true}, {"Button2", 120, 24, 75, 25, true}, {"Label5", 16, 64, 297, 137, true},
 };
 
 // The labels that take their caption's size: only their place is given.

@@ -12,9 +12,9 @@
 inline std::optional<std::int32_t> integerValueOf(std::string_view text)
 {
     enum class State {
-        Blanks,    // nothing but blanks so far
-        Signed,    // after the sign
-        LeadZero,  // a first digit 0: decimal, or the start of "0x"
+        Blanks,   // nothing but blanks so far
+        Signed,   // after the sign
+        LeadZero, // a first digit 0: decimal, or the start of "0x"
         Decimal,
         HexPrefix, // after "$", "x", "X", "0x" or "0X"
         Hex,
@@ -27,14 +27,15 @@ inline std::optional<std::int32_t> integerValueOf(std::string_view text)
 
     for (const char c : text) {
         const bool isDecimal = c >= '0' && c <= '9';
-        const int hex = isDecimal ? c - '0'
+        const int hex = isDecimal              ? c - '0'
                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                : -1;
         const bool isHexMark = c == '$' || c == 'x' || c == 'X';
         switch (state) {
         case State::Blanks:
-            if (c == ' ') break;
+            if (c == ' ')
+                break;
             if (c == '+' || c == '-') {
                 negative = c == '-';
                 state = State::Signed;
@@ -42,23 +43,35 @@ inline std::optional<std::int32_t> integerValueOf(std::string_view text)
             }
             [[fallthrough]];
         case State::Signed:
-            if (c == '0') state = State::LeadZero;
-            else if (isDecimal) { decimal = c - '0'; state = State::Decimal; }
-            else if (isHexMark) state = State::HexPrefix;
-            else return std::nullopt;
+            if (c == '0')
+                state = State::LeadZero;
+            else if (isDecimal) {
+                decimal = c - '0';
+                state = State::Decimal;
+            } else if (isHexMark)
+                state = State::HexPrefix;
+            else
+                return std::nullopt;
             break;
         case State::LeadZero:
-            if (c == 'x' || c == 'X') state = State::HexPrefix;
-            else if (isDecimal) { decimal = c - '0'; state = State::Decimal; }
-            else return std::nullopt;
+            if (c == 'x' || c == 'X')
+                state = State::HexPrefix;
+            else if (isDecimal) {
+                decimal = c - '0';
+                state = State::Decimal;
+            } else
+                return std::nullopt;
             break;
         case State::Decimal:
-            if (!isDecimal) return std::nullopt;
-            if (decimal <= (std::int64_t{1} << 32)) decimal = decimal * 10 + (c - '0');
+            if (!isDecimal)
+                return std::nullopt;
+            if (decimal <= (std::int64_t{1} << 32))
+                decimal = decimal * 10 + (c - '0');
             break;
         case State::HexPrefix:
         case State::Hex:
-            if (hex < 0 || ++hexDigits > 8) return std::nullopt;
+            if (hex < 0 || ++hexDigits > 8)
+                return std::nullopt;
             pattern = pattern * 16 + static_cast<std::uint64_t>(hex);
             state = State::Hex;
             break;
@@ -70,13 +83,15 @@ inline std::optional<std::int32_t> integerValueOf(std::string_view text)
         return 0;
     case State::Decimal: {
         const std::int64_t value = negative ? -decimal : decimal;
-        if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+        if (value < INT32_MIN || value > INT32_MAX)
+            return std::nullopt;
         return static_cast<std::int32_t>(value);
     }
     case State::Hex: {
         // A 32-bit pattern; the sign negates it modulo 2^32.
         auto bits = static_cast<std::uint32_t>(pattern);
-        if (negative) bits = 0u - bits;
+        if (negative)
+            bits = 0u - bits;
         return static_cast<std::int32_t>(bits);
     }
     default:

@@ -4,8 +4,7 @@
 
 MessageBoxRecorder::MessageBoxRecorder()
     : previous_(setMessageBoxPresenter([this](const MessageBoxContent& box) { boxes_.push_back(box); }))
-{
-}
+{}
 
 MessageBoxRecorder::~MessageBoxRecorder() { setMessageBoxPresenter(previous_); }
 
@@ -28,8 +27,8 @@ std::vector<std::string> MessageBoxRecorder::takeTexts()
     if (box.text != text)
         return ::testing::AssertionFailure() << "the box says \"" << box.text << "\", not \"" << text << "\"";
     if (box.icon != icon)
-        return ::testing::AssertionFailure() << "the box has icon " << static_cast<int>(box.icon) << ", not "
-                                             << static_cast<int>(icon);
+        return ::testing::AssertionFailure()
+               << "the box has icon " << static_cast<int>(box.icon) << ", not " << static_cast<int>(icon);
     if (box.caption != Application->Title)
         return ::testing::AssertionFailure() << "the box is captioned \"" << box.caption << "\"";
     return ::testing::AssertionSuccess();

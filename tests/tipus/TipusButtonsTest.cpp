@@ -7,7 +7,10 @@ namespace {
 
 // In this program's build the classes have no asString at all.
 template <class T>
-concept DescribesItself = requires(const T& shape) { shape.asString(); };
+concept DescribesItself = requires(const T& shape)
+{
+    shape.asString();
+};
 static_assert(!DescribesItself<TShape> && !DescribesItself<TSquare> && !DescribesItself<TCircle>);
 
 // Shapes of classes the window does not know; class tests see their base.
@@ -29,15 +32,11 @@ TEST_F(Form1Test, ComposesTheSentenceWithoutAFinalFullStop)
     recordCircle("1", "3");
     EXPECT_EQ(list("3"), "A kiválasztott elem típusa TCircle. Kerülete: 6,28318530717959 Területe: 3,14");
     recordCircle("2147483647", "4");
-    EXPECT_EQ(list("4"),
-              "A kiválasztott elem típusa TCircle. Kerülete: 13493037698,2388 Területe: 1,44806940843758E19");
+    EXPECT_EQ(list("4"), "A kiválasztott elem típusa TCircle. Kerülete: 13493037698,2388 Területe: 1,44806940843758E19");
     EXPECT_TRUE(messages.boxes().empty());
 }
 
-TEST_F(Form1Test, PlaceholderSlotGetsItsOwnMessage)
-{
-    EXPECT_EQ(list("5"), notRecordedYet);
-}
+TEST_F(Form1Test, PlaceholderSlotGetsItsOwnMessage) { EXPECT_EQ(list("5"), notRecordedYet); }
 
 TEST_F(Form1Test, DerivedClassesAreDescribedAsTheirBase)
 {
@@ -53,12 +52,9 @@ TEST_F(Form1Test, EveryFailureNamesItsTextInTheStandardErrorReport)
         Entry entry;
         std::string shown;
     } failures[] = {
-        {{"Kör", "q", "", "1"}, notAnInteger("q")},
-        {{"Négyzet", "a", "b", "1"}, notAnInteger("a")},
-        {{"Négyzet", "3", "2,5", "1"}, notAnInteger("2,5")},
-        {{"Négyzet", "", "4", "1"}, notAnInteger("")},
-        {{"Négyzet", "3", "4", "3 "}, notAnInteger("3 ")},
-        {{"Kör", "5", "", "6"}, slotRangeMessage},
+        {{"Kör", "q", "", "1"}, notAnInteger("q")},          {{"Négyzet", "a", "b", "1"}, notAnInteger("a")},
+        {{"Négyzet", "3", "2,5", "1"}, notAnInteger("2,5")}, {{"Négyzet", "", "4", "1"}, notAnInteger("")},
+        {{"Négyzet", "3", "4", "3 "}, notAnInteger("3 ")},   {{"Kör", "5", "", "6"}, slotRangeMessage},
     };
     for (const auto& f : failures) {
         record(f.entry);

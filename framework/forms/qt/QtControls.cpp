@@ -18,7 +18,6 @@
 
 #include <memory>
 
-
 namespace forms::backend {
 namespace {
 

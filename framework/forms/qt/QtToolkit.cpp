@@ -62,8 +62,7 @@ void startToolkit(const std::string& programName)
     // widget exists, it costs a tenth of a millisecond; installed once the
     // window is up it would make every widget retranslate and repaint.
     auto* translator = new QTranslator(qtApplication().get());
-    if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }
 

@@ -268,8 +268,7 @@ private:
 // group's top left corner.
 class WebGroupBox final : public WebPeer<GroupBoxPeer>, public WebContainer {
 public:
-    explicit WebGroupBox(val parent)
-        : WebPeer(createElement("fieldset"), val::null()), legend_(createElement("legend"))
+    explicit WebGroupBox(val parent) : WebPeer(createElement("fieldset"), val::null()), legend_(createElement("legend"))
     {
         named_ = outer_;
         val frame = createElement("div", "alakzat-frame");

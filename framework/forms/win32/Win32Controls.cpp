@@ -18,8 +18,12 @@ namespace forms::backend {
 namespace win32 {
 
 Win32Control::Win32Control(Win32Container& parent, const wchar_t* className, DWORD style, DWORD exStyle)
-    : window_(&parent.window()), group_(parent.group()), className_(className),
-      style_(style | WS_CHILD | WS_CLIPSIBLINGS), exStyle_(exStyle), id_(window_->nextControlId())
+    : window_(&parent.window()),
+      group_(parent.group()),
+      className_(className),
+      style_(style | WS_CHILD | WS_CLIPSIBLINGS),
+      exStyle_(exStyle),
+      id_(window_->nextControlId())
 {
     window_->add(this);
 }
@@ -60,8 +64,7 @@ RECT Win32Control::placement() const
         top += group_->bounds().top;
     }
     const UINT dpi = window_ ? window_->dpi() : 96;
-    return {scaled(left, dpi), scaled(top, dpi), scaled(left + bounds_.width, dpi),
-            scaled(top + bounds_.height, dpi)};
+    return {scaled(left, dpi), scaled(top, dpi), scaled(left + bounds_.width, dpi), scaled(top + bounds_.height, dpi)};
 }
 
 void Win32Control::moveTo(const RECT& place) const
@@ -93,7 +96,6 @@ void Win32Control::showWindow(bool visible)
     ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
 }
 
-
 void Win32Control::setWindowText(const std::wstring& text)
 {
     text_ = text;
@@ -113,8 +115,7 @@ class Win32Peer : public Interface, public Win32Control {
 public:
     Win32Peer(ContainerPeer& parent, const wchar_t* className, DWORD style, DWORD exStyle = 0)
         : Win32Control(containerOf(parent), className, style, exStyle)
-    {
-    }
+    {}
 
     void setName(const std::string& /*name*/) override {}
     void setBounds(const Bounds& bounds) override
@@ -221,8 +222,7 @@ class Win32Edit final : public Win32Peer<EditPeer> {
 public:
     explicit Win32Edit(ContainerPeer& parent)
         : Win32Peer(parent, WC_EDITW, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE)
-    {
-    }
+    {}
 
     void setText(const std::string& text) override { setWindowText(toWide(text)); }
     std::string text() const override { return handle_ ? textOf(handle_) : fromWide(text_); }
@@ -235,8 +235,7 @@ class Win32ComboBox final : public Win32Peer<ComboBoxPeer> {
 public:
     explicit Win32ComboBox(ContainerPeer& parent)
         : Win32Peer(parent, WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP)
-    {
-    }
+    {}
 
     void setItems(const std::vector<std::string>& items) override
     {

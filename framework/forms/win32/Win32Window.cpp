@@ -51,8 +51,8 @@ bool hasScalableFont(const std::wstring& face)
 // jagged at any size but its own.
 std::wstring scalableFace(const std::wstring& wanted)
 {
-    for (const std::wstring& face : {wanted, std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma"),
-                                     std::wstring(L"Arial")})
+    for (const std::wstring& face :
+         {wanted, std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma"), std::wstring(L"Arial")})
         if (!face.empty() && hasScalableFont(face))
             return face;
     return wanted;
@@ -106,8 +106,7 @@ LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam
             return self->handleMessage(message, wParam, lParam);
         if (self && message == WM_NCCREATE)
             self->handle_ = window;
-    } catch (...) {
-    }
+    } catch (...) {}
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

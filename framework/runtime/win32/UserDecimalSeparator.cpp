@@ -13,7 +13,8 @@ namespace {
 // byte of our UTF-8 text.
 char oneAsciiCharacter(const wchar_t* separator, std::size_t length)
 {
-    if (length == 1 && separator[0] > 0 && separator[0] < 0x80) return static_cast<char>(separator[0]);
+    if (length == 1 && separator[0] > 0 && separator[0] < 0x80)
+        return static_cast<char>(separator[0]);
     return '.';
 }
 
@@ -46,6 +47,7 @@ bool registeredUserDecimalSeparator(char& separator)
 char userDecimalSeparator()
 {
     char separator = '.';
-    if (registeredUserDecimalSeparator(separator)) return separator;
+    if (registeredUserDecimalSeparator(separator))
+        return separator;
     return decimalSeparatorOfLocale(LOCALE_NAME_USER_DEFAULT);
 }

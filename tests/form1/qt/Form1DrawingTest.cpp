@@ -54,6 +54,6 @@ TEST_F(Form1Test, TabOrderFollowsTheDefinition)
             order.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
     } while (w != first);
-    EXPECT_EQ(order, (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3",
-                                               "Button2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3", "Button2"}));
 }

@@ -41,7 +41,7 @@ TEST_F(Form1Page, EveryControlIsTheElementOfItsName)
         const char* tag;
         const char* role;
     } elements[] = {
-        {"ComboBox1", "INPUT", "combobox"}, {"Edit1", "INPUT", "(none)"},    {"Edit2", "INPUT", "(none)"},
+        {"ComboBox1", "INPUT", "combobox"}, {"Edit1", "INPUT", "(none)"},       {"Edit2", "INPUT", "(none)"},
         {"Button1", "BUTTON", "(none)"},    {"ComboBox2", "INPUT", "combobox"}, {"GroupBox1", "FIELDSET", "(none)"},
         {"ComboBox3", "INPUT", "combobox"}, {"Button2", "BUTTON", "(none)"},    {"Label5", "DIV", "status"},
     };
@@ -93,8 +93,8 @@ TEST_F(Form1Page, TabWalksTheDefinitionsOrderFromTheKindSelector)
         if (stop["tabIndex"].as<int>() == 0)
             order.push_back(idOf(stop));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3",
-                                               "Button2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3", "Button2"}));
 }
 
 TEST_F(Form1Page, KindSelectorByKeyboard)
@@ -181,8 +181,7 @@ TEST_F(Form1Page, MessageBoxHoldsTheFocusUntilClosedAndGivesItBack)
     for (const char* closingKey : {"Enter", "Escape"}) {
         byId("Button1").call<void>("focus");
         val forms = val::module_property("alakzatForms");
-        forms.call<void>("openMessageBox", val(std::string("alakzat-poli")),
-                         val(prompt), false);
+        forms.call<void>("openMessageBox", val(std::string("alakzat-poli")), val(prompt), false);
 
         const val box = document().call<val>("querySelector", val("[role=alertdialog]"));
         ASSERT_FALSE(box.isNull()) << closingKey;

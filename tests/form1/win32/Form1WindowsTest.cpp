@@ -19,8 +19,8 @@ namespace {
 
 using forms::backend::toWide;
 
-const char* const controlNames[] = {"Label1", "Label2", "Label3", "ComboBox1", "Edit1",  "Edit2",    "Button1",
-                                    "ComboBox2", "GroupBox1", "Label4", "Label5", "ComboBox3", "Button2"};
+const char* const controlNames[] = {"Label1",    "Label2",    "Label3", "ComboBox1", "Edit1",     "Edit2",  "Button1",
+                                    "ComboBox2", "GroupBox1", "Label4", "Label5",    "ComboBox3", "Button2"};
 
 HWND form() { return windowOf(*Form1); }
 HWND windowNamed(const std::string& name) { return windowOf(*Form1->FindComponent<TControl>(name)); }
@@ -239,8 +239,8 @@ TEST_F(Form1Test, TabWalksTheDefinitionsOrderAndSkipsHiddenFields)
         } while (w && w != windowNamed("ComboBox1") && names.size() < 20);
         return names;
     };
-    EXPECT_EQ(chain(), (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3",
-                                               "Button2"}));
+    EXPECT_EQ(chain(),
+              (std::vector<std::string>{"ComboBox1", "Edit1", "Edit2", "Button1", "ComboBox2", "ComboBox3", "Button2"}));
     pick(Form1->ComboBox1, "Kör");
     EXPECT_EQ(chain(), (std::vector<std::string>{"ComboBox1", "Edit1", "Button1", "ComboBox2", "ComboBox3", "Button2"}));
 }
@@ -375,8 +375,8 @@ bool annotationWorks()
     if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                                    reinterpret_cast<void**>(&services)))) {
         const HWND probe = CreateWindowExW(0, L"Static", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-        works = SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                                   PROPID_ACC_NAME, L"probe"));
+        works = SUCCEEDED(
+            services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe"));
         DestroyWindow(probe);
         services->Release();
     }

@@ -15,8 +15,8 @@ void changeSeparatorAsTheControlPanelDoes(const wchar_t* separator)
 {
     ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator));
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG,
-                        5000, &result);
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        &result);
 }
 
 class SettingsChangeTest : public Form1Test {
@@ -45,7 +45,8 @@ TEST_F(SettingsChangeTest, NextListingUsesTheNewSeparator)
         changeSeparatorAsTheControlPanelDoes(separator);
         const std::string perimeter = separator[0] == L',' ? "31,4159265358979" : "31.4159265358979";
         const std::string sentence = list("1");
-        EXPECT_NE(sentence.find(perimeter), std::string::npos) << sentence << ", after changing to " << char(separator[0]);
+        EXPECT_NE(sentence.find(perimeter), std::string::npos)
+            << sentence << ", after changing to " << char(separator[0]);
     }
 
     // Another setting's change leaves the separator as it is.

@@ -18,8 +18,8 @@ TEST_F(FormsTest, OnChangeRunsForEveryWayTheUserChangesTheComboBox)
 {
     pick(form->Kind, "Ötszög");
     QTest::keyClick(kindBox(*form), Qt::Key_Up);
-    QWheelEvent wheel(QPointF(10, 10), kindBox(*form)->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(10, 10), kindBox(*form)->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(kindBox(*form), &wheel);
     EXPECT_EQ(form->changes, (std::vector<int>{2, 1, 2})) << "pick, key, wheel";
 

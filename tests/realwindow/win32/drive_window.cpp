@@ -203,7 +203,12 @@ HWND focusOf(HWND form)
 
 void expectFocusIn(HWND form, HWND control, const char* what)
 {
-    if (waitFor([&] { const HWND f = focusOf(form); return f == control || IsChild(control, f); }, 5000))
+    if (waitFor(
+            [&] {
+                const HWND f = focusOf(form);
+                return f == control || IsChild(control, f);
+            },
+            5000))
         return;
     ++failures;
     std::printf("the focus is not on %s\n", what);
@@ -255,9 +260,8 @@ int session(bool poli)
 
     // Every process's events: Wine passes none to a hook given the
     // program's process id. Those of this one are left out.
-    const HWINEVENTHOOK hook =
-        SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, hear, 0, 0,
-                        WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, hear, 0, 0,
+                                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
     if (!hook) {
         std::printf("no WinEvent hook\n");
         return 1;

@@ -28,7 +28,8 @@ protected:
     }
     ~LocaleEnvironment() override
     {
-        for (std::size_t i = 0; i < saved_.size(); ++i) set(kNames[i], saved_[i]);
+        for (std::size_t i = 0; i < saved_.size(); ++i)
+            set(kNames[i], saved_[i]);
     }
 
     static void set(const char* name, const Value& value)
@@ -51,14 +52,11 @@ TEST(DecimalSeparatorOfLocale, ReadsTheLocalesRadix)
         std::string locale;
         char expected;
     } cases[] = {
-        {kHungarian, ','},
-        {"C", '.'},
-        {"POSIX", '.'},
-        {"C.UTF-8", '.'},
-        {"xx_XX.UTF-8", '.'},   // not installed
+        {kHungarian, ','},     {"C", '.'}, {"POSIX", '.'}, {"C.UTF-8", '.'}, {"xx_XX.UTF-8", '.'}, // not installed
         {"not a locale", '.'},
     };
-    for (const auto& c : cases) EXPECT_EQ(decimalSeparatorOfLocale(c.locale), c.expected) << c.locale;
+    for (const auto& c : cases)
+        EXPECT_EQ(decimalSeparatorOfLocale(c.locale), c.expected) << c.locale;
 }
 
 TEST_F(LocaleEnvironment, FirstSetVariableNamesTheLocale)
@@ -74,7 +72,7 @@ TEST_F(LocaleEnvironment, FirstSetVariableNamesTheLocale)
         {std::nullopt, "C", kHungarian, '.'},
         {kHungarian, "C", "C", ','},
         {"C", kHungarian, kHungarian, '.'},
-        {"", kHungarian, "C", ','},       // empty is skipped
+        {"", kHungarian, "C", ','}, // empty is skipped
         {"", "", kHungarian, ','},
         {"xx_XX.UTF-8", kHungarian, kHungarian, '.'}, // missing, no fall-through
     };

@@ -8,11 +8,8 @@
 // locale gives on the desktop.
 TEST(UserDecimalSeparator, IsThePointOutsideABrowser)
 {
-    ASSERT_TRUE(EM_ASM_INT({ return typeof process === "object" && typeof process.versions.node === "string"; }));
+    ASSERT_TRUE(EM_ASM_INT({ return typeof process == = "object" && typeof process.versions.node == = "string"; }));
     EXPECT_EQ(userDecimalSeparator(), '.');
 }
 
-TEST(DecimalSeparator, StartsAsTheUserSeparator)
-{
-    EXPECT_EQ(DecimalSeparator, userDecimalSeparator());
-}
+TEST(DecimalSeparator, StartsAsTheUserSeparator) { EXPECT_EQ(DecimalSeparator, userDecimalSeparator()); }

@@ -12,9 +12,10 @@ TEST(DecimalSeparatorOfLocale, ReadsTheLocalesSeparator)
         {L"hu-HU", "hu-HU", ','},
         {L"de-DE", "de-DE", ','},
         {L"en-US", "en-US", '.'},
-        {L"", "", '.'}, // the invariant locale
+        {L"", "", '.'},           // the invariant locale
         {L"xx-XX", "xx-XX", '.'}, // no such locale
         {L"not a locale", "not a locale", '.'},
     };
-    for (const auto& c : cases) EXPECT_EQ(decimalSeparatorOfLocale(c.locale), c.expected) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ(decimalSeparatorOfLocale(c.locale), c.expected) << c.label;
 }
