@@ -23,11 +23,14 @@ EM_ASYNC_JS(void, waitUntilMessageBoxClosed, (), { await Module['alakzatForms'][
 // Writes the program's name into the buffer, as much as fits; returns its
 // length in bytes. Plain EM_JS: the application object asks for the name
 // while static objects are made, before embind knows its types.
+// JavaScript, which the C++ formatter must not touch.
+// clang-format off
 EM_JS(int, pageProgramName, (char* buffer, int size), {
     const name = Module['alakzatForms']['programName']();
     stringToUTF8(name, buffer, size);
     return lengthBytesUTF8(name);
 });
+// clang-format on
 
 } // namespace
 

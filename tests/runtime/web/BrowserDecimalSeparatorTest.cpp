@@ -12,7 +12,9 @@ namespace {
 
 bool browserLanguageIs(const char* prefix)
 {
+    // clang-format off
     return EM_ASM_INT({ return navigator.language.startsWith(UTF8ToString($0)); }, prefix) != 0;
+    // clang-format on
 }
 
 } // namespace

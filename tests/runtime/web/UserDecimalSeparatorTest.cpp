@@ -8,7 +8,9 @@
 // locale gives on the desktop.
 TEST(UserDecimalSeparator, IsThePointOutsideABrowser)
 {
-    ASSERT_TRUE(EM_ASM_INT({ return typeof process == = "object" && typeof process.versions.node == = "string"; }));
+    // clang-format off
+    ASSERT_TRUE(EM_ASM_INT({ return typeof process === "object" && typeof process.versions.node === "string"; }));
+    // clang-format on
     EXPECT_EQ(userDecimalSeparator(), '.');
 }
 
