@@ -24,6 +24,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_run import CHROMIUM, CHROMIUM_FLAGS, OFFLINE_FLAGS, BrowserSession, served  # noqa: E402
+from checks import check, failures, wait_until  # noqa: E402
 
 NODE_MODULES = os.path.join(HERE, "..", "node_modules")
 AXE = os.path.join(NODE_MODULES, "axe-core", "axe.min.js")
@@ -33,24 +34,6 @@ PROGRAMS = ("alakzat-poli", "alakzat-tipus")
 PAGES = ("index.html",) + tuple(f"{p}.html" for p in PROGRAMS)
 LIGHTHOUSE_CATEGORIES = ("accessibility", "best-practices", "seo")
 FLOOR = 0.98
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
-    return condition
-
-
-def wait_until(condition, seconds=15):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
 
 
 def run_axe(session, what):

@@ -18,7 +18,6 @@ and the program takes those very elements over when it is ready:
 import os
 import sys
 import threading
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -29,25 +28,10 @@ sys.path.insert(0, os.path.join(here, "..", "..", "web"))
 sys.path.insert(0, os.path.join(here, "..", "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
 from serve import SiteHandler  # noqa: E402
+from checks import check, failures, wait_until  # noqa: E402
 
 CONTROLS = ["ComboBox1", "Label1", "Edit1", "Label2", "Edit2", "Label3", "ComboBox2", "Button1", "GroupBox1",
             "Label4", "ComboBox3", "Button2", "Label5"]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
-
-
-def wait_until(condition, seconds=15):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
 
 
 def held_back_handler(site, release):

@@ -20,7 +20,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.by import By
@@ -31,28 +30,16 @@ sys.path.insert(0, os.path.join(here, "..", "..", "web"))
 sys.path.insert(0, os.path.join(here, "..", "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
 from serve import SiteHandler  # noqa: E402
+import checks  # noqa: E402
+from checks import check, failures  # noqa: E402
 
 PROGRAMS = ("alakzat-poli", "alakzat-tipus")
 CIRCLE = "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5"
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
 
 
 def wait_until(condition, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except Exception:  # the page is between two documents
-            pass
-        time.sleep(0.05)
-    return False
+    # While the page reloads, the driver may find no document to ask.
+    return checks.wait_until(condition, seconds, passing=Exception)
 
 
 def quiet_handler(site):

@@ -20,7 +20,6 @@ message box open, <program>-box.png and <program>-box@2x.png.
 import argparse
 import os
 import sys
-import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -29,6 +28,8 @@ from selenium.webdriver.common.keys import Keys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
 from engines import FirefoxSession, WebKitSession  # noqa: E402
+import checks  # noqa: E402
+from checks import failures, wait_until  # noqa: E402
 
 ENGINES = {"chromium": BrowserSession, "firefox": FirefoxSession, "webkit": WebKitSession}
 
@@ -37,24 +38,11 @@ PROGRAMS = {
     "alakzat-poli": {"end": ".", "bad_length": PROMPT},
     "alakzat-tipus": {"end": "", "bad_length": "'q' is not a valid integer value."},
 }
-failures = []
 engine_now = ""
 
 
 def check(condition, what):
-    if not condition:
-        what = f"[{engine_now}] {what}"
-        failures.append(what)
-        print(f"FAIL: {what}", flush=True)
-
-
-def wait_until(condition, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
+    checks.check(condition, f"[{engine_now}] {what}")
 
 
 class Page:
