@@ -56,8 +56,11 @@ install_and_uninstall() {
   local mode=$1 root=$2 folder=$3 menu=$4 windows_folder=$5 program=$6
   shift 6
   local key="$root\\$uninstall_key"
-  rm -rf "$folder" "$menu" # what a run that failed half-way left
+  # What a run that failed half-way left, or an older installer wrote into
+  # this prefix: the checks below are of this installer's traces alone.
+  rm -rf "$folder" "$menu" "$temp"/~nsu*
   wine reg delete "$key" /f >/dev/null 2>&1 || true
+  wine reg delete "$root\\Software\\Alakzat" /f >/dev/null 2>&1 || true
 
   wine "$installer" /S "$@" || fail "$mode: the silent install failed"
   for file in alakzat-poli.exe alakzat-tipus.exe LICENSE.txt Uninstall.exe; do
