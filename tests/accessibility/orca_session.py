@@ -12,6 +12,7 @@ accessibility on, as it is for a screen reader's user.
 
 Usage: orca_session.py [--site FOLDER] <program>
 """
+import json
 import os
 import re
 import shutil
@@ -172,6 +173,7 @@ def open_page():
     flags = ["--force-renderer-accessibility", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--disable-features=Translate",  # its offer to translate the page would be read first
+             "--test-type",  # no bar warning of the flags below, which Tab would reach
              "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", "--proxy-server=127.0.0.1:9",
              "--user-data-dir=" + os.path.join(os.environ["HOME"], "chromium"), "--lang=hu-HU",
              "--window-position=0,0", "--window-size=1000,700"]
@@ -259,6 +261,15 @@ def inside():
     processes.append(speech)
     orca = None
     try:
+        # Orca's defaults but for pages: it would start reading a page as
+        # it loads, and its reading moves the caret away from the focus.
+        prefs = os.path.join(home, "orca")
+        os.makedirs(prefs, exist_ok=True)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            on_load = {"sayAllOnLoad": False, "pageSummaryOnLoad": False}
+            json.dump({"general": on_load, "pronunciations": {}, "keybindings": {},
+                       "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
+                                                "keybindings": {}, **on_load}}}, f)
         # No braille display.
         orca = subprocess.Popen(["/usr/bin/orca", "-d", "braille", "-d", "braille-monitor",
                                  "--user-prefs", os.path.join(home, "orca")],
