@@ -24,7 +24,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from browser_run import CHROMIUM, CHROMIUM_FLAGS, OFFLINE_FLAGS, BrowserSession, served  # noqa: E402
-from checks import check, failures, wait_until  # noqa: E402
+from checks import check, outcome, wait_until  # noqa: E402
 
 NODE_MODULES = os.path.join(HERE, "..", "node_modules")
 AXE = os.path.join(NODE_MODULES, "axe-core", "axe.min.js")
@@ -161,11 +161,7 @@ def main():
             for page in PAGES:
                 for form_factor in ("mobile", "desktop"):
                     lighthouse(origin, page, form_factor)
-    if failures:
-        print(f"audit: {len(failures)} failed checks")
-        return 1
-    print("audit: every page passed")
-    return 0
+    return outcome("audit", "every page passed")
 
 
 if __name__ == "__main__":

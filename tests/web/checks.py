@@ -26,3 +26,12 @@ def wait_until(condition, seconds=15, passing=()):
             pass
         time.sleep(0.02)
     return False
+
+
+def outcome(session, passed="both programs passed"):
+    """The exit status of a session, said in a line."""
+    if failures:
+        print(f"{session}: {len(failures)} failed checks")
+        return 1
+    print(f"{session}: {passed}")
+    return 0

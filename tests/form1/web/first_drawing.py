@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.join(here, "..", "..", "web"))
 sys.path.insert(0, os.path.join(here, "..", "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
 from serve import SiteHandler  # noqa: E402
-from checks import check, failures, wait_until  # noqa: E402
+from checks import check, outcome, wait_until  # noqa: E402
 
 CONTROLS = ["ComboBox1", "Label1", "Edit1", "Label2", "Edit2", "Label3", "ComboBox2", "Button1", "GroupBox1",
             "Label4", "ComboBox3", "Button2", "Label5"]
@@ -153,11 +153,7 @@ def main():
         # The definition's layout, and the one column of a narrow window.
         for size in ((520, 680), (360, 740)):
             early_input_and_take_over(site, program, size)
-    if failures:
-        print(f"first drawing: {len(failures)} failed checks")
-        return 1
-    print("first drawing: both programs passed")
-    return 0
+    return outcome("first drawing")
 
 
 if __name__ == "__main__":

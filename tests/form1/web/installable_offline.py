@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.join(here, "..", "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
 from serve import SiteHandler  # noqa: E402
 import checks  # noqa: E402
-from checks import check, failures  # noqa: E402
+from checks import check, outcome  # noqa: E402
 
 PROGRAMS = ("alakzat-poli", "alakzat-tipus")
 CIRCLE = "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5"
@@ -167,11 +167,7 @@ def main():
                 f"{new_name}-2"), "the new version's cache lacks the page")
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    if failures:
-        print(f"installable and offline: {len(failures)} failed checks")
-        return 1
-    print("installable and offline: both programs passed")
-    return 0
+    return outcome("installable and offline")
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser_run import BrowserSession  # noqa: E402
 from engines import FirefoxSession, WebKitSession  # noqa: E402
 import checks  # noqa: E402
-from checks import failures, wait_until  # noqa: E402
+from checks import wait_until  # noqa: E402
 
 ENGINES = {"chromium": BrowserSession, "firefox": FirefoxSession, "webkit": WebKitSession}
 
@@ -239,11 +239,7 @@ def main():
                     for problem in browser.problems():
                         check(False, f"{program} in {engine}: {problem}")
             print(f"real browser: {program} in {engine} done", flush=True)
-    if failures:
-        print(f"real browser: {len(failures)} failed checks")
-        return 1
-    print("real browser: both programs passed in " + ", ".join(args.engines.split(",")))
-    return 0
+    return checks.outcome("real browser", "both programs passed in " + ", ".join(args.engines.split(",")))
 
 
 if __name__ == "__main__":

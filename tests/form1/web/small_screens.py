@@ -23,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 from browser_run import BrowserSession  # noqa: E402
-from checks import check, failures, wait_until  # noqa: E402
+from checks import check, outcome, wait_until  # noqa: E402
 
 CIRCLE = "A kiválasztott elem típusa TCircle. Kerülete: 31,4159265358979 Területe: 78,5"
 
@@ -316,11 +316,7 @@ def main():
             forced_colours(browser, program, args.screenshots)
             for problem in browser.problems():
                 check(False, f"{program}: {problem}")
-    if failures:
-        print(f"small screens: {len(failures)} failed checks")
-        return 1
-    print("small screens: both programs passed")
-    return 0
+    return outcome("small screens")
 
 
 if __name__ == "__main__":
