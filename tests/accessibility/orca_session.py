@@ -22,6 +22,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from private_session import run_inside, without_desktop  # noqa: E402
+
 SECONDS = 100  # for the whole session; it takes about 30
 LOCALE = "hu_HU.UTF-8"
 
@@ -56,24 +59,11 @@ def own_processes():
 def isolated(namespace):
     with tempfile.TemporaryDirectory(prefix="orca-session-") as home:
         os.chmod(home, 0o700)
-        env = {name: value for name, value in os.environ.items()
-               if name not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")}
+        env = without_desktop(os.environ)
         env.update(HOME=home, XDG_RUNTIME_DIR=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                    XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, "cache"),
                    LANG=LOCALE, LC_ALL=LOCALE, LANGUAGE="hu")
-        session = subprocess.Popen([*(namespace or []), "dbus-run-session", "--", sys.executable, __file__, "--inside",
-                                    *sys.argv[1:]], env=env, start_new_session=True)
-        try:
-            status = session.wait(SECONDS + 15)
-        except subprocess.TimeoutExpired:
-            print("FAIL  the session did not end in time", flush=True)
-            status = 1
-        try:
-            os.killpg(session.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        session.wait()
-        return status
+        return run_inside(__file__, sys.argv[1:], env, SECONDS + 15, namespace or [])
 
 
 def speech_dispatcher(home):

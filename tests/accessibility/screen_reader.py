@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from private_session import run_inside, without_desktop  # noqa: E402
+
 SECONDS = 90  # for the whole session; it takes a few
 
 
@@ -28,26 +31,8 @@ def isolated(arguments):
     where parallel sessions would share it."""
     with tempfile.TemporaryDirectory(prefix="screen-reader-") as runtime:
         os.chmod(runtime, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
-        # Nothing of the user's desktop: its display and buses would lead the
-        # reader to its own accessibility bus.
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"):
-            env.pop(name, None)
-        session = subprocess.Popen(
-            ["dbus-run-session", "--", sys.executable, __file__, "--inside", *arguments],
-            env=env, start_new_session=True)
-        try:
-            status = session.wait(SECONDS + 15)
-        except subprocess.TimeoutExpired:
-            print("FAIL  the session did not end in time", flush=True)
-            status = 1
-        # Whatever the session left behind goes with its process group.
-        try:
-            os.killpg(session.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        session.wait()
-        return status
+        env = dict(without_desktop(os.environ), XDG_RUNTIME_DIR=runtime)
+        return run_inside(__file__, arguments, env, SECONDS + 15)
 
 
 if __name__ == "__main__" and sys.argv[1:2] != ["--inside"]:
