@@ -26,9 +26,9 @@ add_group() {
     screenshots)  # driving the real window by keyboard and taking its picture
       add_group run
       packages+=(x11-utils xdotool imagemagick) ;;
-    package)  # the .deb, and lintian's check of it
+    package)  # the .deb, and lintian's and hardening-check's (devscripts) checks of it
       add_group run
-      packages+=(dpkg-dev file lintian) ;;
+      packages+=(dpkg-dev file lintian devscripts) ;;
     web)  # the browser build: emscripten (its Node and acorn come with it), GoogleTest's
           # sources to build for it; headless Chromium driven through WebDriver for its tests,
           # Firefox ESR (through WebDriver BiDi over wsproto's WebSocket) and WebKitGTK's

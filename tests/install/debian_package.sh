@@ -2,7 +2,9 @@
 # Builds the Debian package as `make package` does and checks it: both
 # programs, their desktop entries, icon, manual pages and metadata under
 # /usr, dependencies that include Qt's libraries and its SVG and Wayland
-# plugins, one version throughout, and no error or warning from lintian.
+# plugins, one version throughout, no error or warning from lintian, and
+# both programs hardened as Debian's own (hardening-check, lintian's
+# hardening-* tags).
 # Usage: debian_package.sh <build folder>
 set -euo pipefail
 build=$1
@@ -38,8 +40,20 @@ for program in alakzat-poli alakzat-tipus; do
   [[ $release == "$version" ]] || fail "$program's metadata names release $release, the package $version"
 done
 
-# lintian's errors (E:) and warnings (W:) fail; its information (I:) is shown.
-report=$(lintian --tag-display-limit 0 --display-info "$deb" 2>&1 | { grep -v '^running with root privileges' || true; })
+# The programs as shipped (stripped): stack protector, fortified functions,
+# PIE, RELRO and immediate binding. Not CET: Debian 12's start files carry
+# no CET note, so no program of it can have one.
+for program in alakzat-poli alakzat-tipus; do
+  hardening-check --nocfprotection "$out/root/usr/bin/$program" >"$out/hardening" ||
+    { cat "$out/hardening"; fail "$program is not hardened"; }
+done
+
+# lintian's errors (E:) and warnings (W:) fail, and so does any hardening-*
+# tag, which it gives as information; the rest of its information (I:) and
+# pedantic notes (P:) are shown.
+report=$(lintian --tag-display-limit 0 --display-info --pedantic "$deb" 2>&1 |
+         { grep -v '^running with root privileges' || true; })
 [[ -z $report ]] || echo "$report"
 ! grep -q '^[EW]: ' <<<"$report" || fail "lintian reports errors or warnings"
+! grep -q '^[A-Z]: [^ ]*: hardening-' <<<"$report" || fail "lintian finds the programs not hardened"
 echo "$(basename "$deb"): Depends: $depends"

@@ -1,0 +1,34 @@
+# The native builds (Linux and MinGW-w64) hardened as a distribution hardens
+# its packages (Debian's dpkg-buildflags with hardening=+all, less CET, which
+# Debian 12's start files cannot give):
+# - the stack protector on every function with an array or an address taken
+#   (-fstack-protector-strong), given when linking too: MinGW-w64 links its
+#   __stack_chk_fail then;
+# - glibc's and MinGW-w64's checked string and memory functions where the
+#   size is known (_FORTIFY_SOURCE=2), only in the configurations that
+#   optimise (without it the headers check nothing, and older glibc warns),
+#   and not under the sanitizers: they see memcpy, strcpy and the like, but
+#   not the __*_chk functions that these become;
+# - stack clash protection where the target has it;
+# - on Linux, the relocations read-only and every symbol bound at start-up
+#   (-z relro -z now), so that no writable table of addresses is left.
+# The browser build has none of these: WebAssembly has no such stack.
+# ALAKZAT_HARDENING=OFF builds without them (to measure what they cost).
+option(ALAKZAT_HARDENING "Build the native programs with the stack protector, _FORTIFY_SOURCE and full RELRO" ON)
+if(EMSCRIPTEN OR NOT ALAKZAT_HARDENING)
+  return()
+endif()
+
+include(CheckCXXCompilerFlag)
+add_compile_options(-fstack-protector-strong)
+add_link_options(-fstack-protector-strong)
+check_cxx_compiler_flag(-fstack-clash-protection ALAKZAT_HAS_STACK_CLASH_PROTECTION)
+if(ALAKZAT_HAS_STACK_CLASH_PROTECTION)
+  add_compile_options(-fstack-clash-protection)
+endif()
+if(NOT ALAKZAT_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  add_compile_definitions("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>")
+endif()
+if(NOT WIN32)
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
