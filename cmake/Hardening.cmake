@@ -9,7 +9,10 @@
 #   optimise (without it the headers check nothing, and older glibc warns),
 #   and not under the sanitizers: they see memcpy, strcpy and the like, but
 #   not the __*_chk functions that these become;
-# - stack clash protection where the target has it;
+# - stack clash protection where the target has it: on Linux. Windows
+#   needs none, as its programs probe each page of a large frame anyway
+#   (___chkstk_ms), and MinGW-w64's GCC 12 fails on it (an internal error in
+#   its unwind information);
 # - on Linux, the relocations read-only and every symbol bound at start-up
 #   (-z relro -z now), so that no writable table of addresses is left.
 # The browser build has none of these: WebAssembly has no such stack.
@@ -22,9 +25,11 @@ endif()
 include(CheckCXXCompilerFlag)
 add_compile_options(-fstack-protector-strong)
 add_link_options(-fstack-protector-strong)
-check_cxx_compiler_flag(-fstack-clash-protection ALAKZAT_HAS_STACK_CLASH_PROTECTION)
-if(ALAKZAT_HAS_STACK_CLASH_PROTECTION)
-  add_compile_options(-fstack-clash-protection)
+if(NOT WIN32)
+  check_cxx_compiler_flag(-fstack-clash-protection ALAKZAT_HAS_STACK_CLASH_PROTECTION)
+  if(ALAKZAT_HAS_STACK_CLASH_PROTECTION)
+    add_compile_options(-fstack-clash-protection)
+  endif()
 endif()
 if(NOT ALAKZAT_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
   add_compile_definitions("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>")
