@@ -2,7 +2,9 @@
 # make release: builds everything of the commit checked out, from scratch,
 # and writes build/release/alakzat-<version>/: the Debian package, the
 # Windows installer and zip, the web site and the sources as archives, NEWS,
-# and SHA256SUMS over them. The same commit gives the same bytes wherever it
+# the build record (alakzat-<version>.buildinfo: the commit and the exact
+# versions of the packages that built it, scripts/buildinfo.sh), and
+# SHA256SUMS over them. The same commit gives the same bytes wherever it
 # is checked out and whoever builds it (make check-reproducible):
 # - every time stamp is the commit's (SOURCE_DATE_EPOCH): the programs' link
 #   times, the packages' and the archives' file times;
@@ -81,9 +83,14 @@ tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
 # The sources: what git holds of the commit, never the build tree.
 git -c tar.umask=022 -c core.autocrlf=false archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
 install -m 644 NEWS "$out/NEWS"
+scripts/buildinfo.sh "$release" "$version" "$commit" >"$out/$name.buildinfo" ||
+  fail "the build record could not be written"
+chmod 644 "$out/$name.buildinfo"
 
+# The sums in the release folder alone: beside it in build/release lie the
+# builds, which they do not cover.
 files=$(cd "$out" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
-(cd "$out" && xargs sha256sum -- <<<"$files" >"$release/SHA256SUMS")
-install -m 644 "$release/SHA256SUMS" "$out/SHA256SUMS"
+(cd "$out" && xargs sha256sum -- <<<"$files" >SHA256SUMS && chmod 644 SHA256SUMS &&
+  sha256sum --check --quiet --strict SHA256SUMS) || fail "SHA256SUMS does not check"
 echo "release: build/release/$name/ (commit $commit)"
 (cd "$out" && cat SHA256SUMS)

@@ -47,9 +47,10 @@ add_group() {
     release)  # make release: the Debian package, the Windows packages, the site; signing them
       add_group package; add_group windows; add_group web
       packages+=(osslsigncode) ;;
-    reproducible)  # make check-reproducible: two releases, one of them days later in its own clock
+    reproducible)  # make check-reproducible: two releases, one of them days later in its own clock,
+                   # on a file system that lists folders backwards (disorderfs, through FUSE)
       add_group release
-      packages+=(faketime) ;;
+      packages+=(faketime disorderfs fuse3) ;;
     test)  # every suite of make test
       add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
       add_group windows; add_group reproducible
