@@ -69,7 +69,7 @@ for file in "${tools[@]}"; do
     file=$(realpath "$file")
   fi
   [[ $(head -c 4 "$file" | od -An -c | tr -d ' ') == '177ELF' ]] || continue
-  while read -r library; do paths+=("$library"); done < <(ldd "$file" 2>/dev/null | grep -o '/[^ ]*' || true)
+  while read -r library; do paths+=("$library"); done < <(env -u LD_PRELOAD ldd "$file" 2>/dev/null | grep -o '/[^ ]*' || true)
 done
 
 # The headers the compilers read, and the libraries on the link lines.
