@@ -17,10 +17,14 @@
 #   (-z relro -z now), so that no writable table of addresses is left.
 # The browser build has none of these: WebAssembly has no such stack.
 # ALAKZAT_HARDENING=OFF builds without them (to measure what they cost).
+# ALAKZAT_HARDENED says what the tests are to find: full, unfortified (the
+# sanitizer builds, and those that do not optimise) or none.
 option(ALAKZAT_HARDENING "Build the native programs with the stack protector, _FORTIFY_SOURCE and full RELRO" ON)
+set(ALAKZAT_HARDENED none)
 if(EMSCRIPTEN OR NOT ALAKZAT_HARDENING)
   return()
 endif()
+set(ALAKZAT_HARDENED unfortified)
 
 include(CheckCXXCompilerFlag)
 add_compile_options(-fstack-protector-strong)
@@ -32,7 +36,9 @@ if(NOT WIN32)
   endif()
 endif()
 if(NOT ALAKZAT_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
-  add_compile_definitions("$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>")
+  set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
+  add_compile_definitions("$<${optimised}:_FORTIFY_SOURCE=2>")
+  set(ALAKZAT_HARDENED "$<IF:${optimised},full,unfortified>")
 endif()
 if(NOT WIN32)
   add_link_options(LINKER:-z,relro LINKER:-z,now)

@@ -4,10 +4,11 @@
 # /usr, dependencies that include Qt's libraries and its SVG and Wayland
 # plugins, one version throughout, no error or warning from lintian, and
 # both programs hardened as Debian's own (hardening-check, lintian's
-# hardening-* tags).
-# Usage: debian_package.sh <build folder>
+# hardening-* tags) as far as the build hardens them: full, unfortified (no
+# _FORTIFY_SOURCE: a sanitizer build) or none.
+# Usage: debian_package.sh <build folder> [full|unfortified|none]
 set -euo pipefail
-build=$1
+build=$1 hardened=${2:-full}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -43,17 +44,30 @@ done
 # The programs as shipped (stripped): stack protector, fortified functions,
 # PIE, RELRO and immediate binding. Not CET: Debian 12's start files carry
 # no CET note, so no program of it can have one.
-for program in alakzat-poli alakzat-tipus; do
-  hardening-check --nocfprotection "$out/root/usr/bin/$program" >"$out/hardening" ||
-    { cat "$out/hardening"; fail "$program is not hardened"; }
-done
+case $hardened in
+  full) unchecked=(--nocfprotection) ;;
+  unfortified) unchecked=(--nocfprotection --nofortify) ;;
+  none) ;;
+  *) fail "hardened is full, unfortified or none, not $hardened" ;;
+esac
+if [[ $hardened != none ]]; then
+  for program in alakzat-poli alakzat-tipus; do
+    hardening-check "${unchecked[@]}" "$out/root/usr/bin/$program" >"$out/hardening" ||
+      { cat "$out/hardening"; fail "$program is not hardened"; }
+  done
+fi
 
 # lintian's errors (E:) and warnings (W:) fail, and so does any hardening-*
-# tag, which it gives as information; the rest of its information (I:) and
-# pedantic notes (P:) are shown.
+# tag (given as information) of what the build hardens; the rest of its
+# information (I:) and pedantic notes (P:) are shown.
 report=$(lintian --tag-display-limit 0 --display-info --pedantic "$deb" 2>&1 |
          { grep -v '^running with root privileges' || true; })
 [[ -z $report ]] || echo "$report"
 ! grep -q '^[EW]: ' <<<"$report" || fail "lintian reports errors or warnings"
-! grep -q '^[A-Z]: [^ ]*: hardening-' <<<"$report" || fail "lintian finds the programs not hardened"
+tags=$(grep -oE '^[A-Z]: [^ ]+: hardening-[a-z-]+' <<<"$report" | cut -d' ' -f3 | sort -u || true)
+case $hardened in
+  unfortified) tags=$(grep -vx hardening-no-fortify-functions <<<"$tags" || true) ;;
+  none) tags="" ;;
+esac
+[[ -z $tags ]] || fail "lintian finds the programs not hardened:" $tags
 echo "$(basename "$deb"): Depends: $depends"

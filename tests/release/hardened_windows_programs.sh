@@ -4,11 +4,12 @@
 # and HIGH_ENTROPY_VA for the whole 64-bit range), data never run as code
 # (NX_COMPAT), and its functions' stacks guarded (the stack protector: calls
 # to __stack_chk_fail in the code, which needs the program as linked, with
-# its symbols).
-#   hardened_windows_programs.sh OBJDUMP PROGRAM.exe...
+# its symbols). HARDENED none: a build without the stack protector
+# (ALAKZAT_HARDENING=OFF), whose headers are still checked.
+#   hardened_windows_programs.sh OBJDUMP full|unfortified|none PROGRAM.exe...
 set -euo pipefail
-objdump=$1
-shift
+objdump=$1 hardened=$2
+shift 2
 status=0
 for program in "$@"; do
   name=$(basename "$program")
@@ -23,7 +24,7 @@ for program in "$@"; do
   relocations=$(sed -n 's/^Entry 5 [0-9a-f]* \([0-9a-f]*\) Base Relocation Directory.*/\1/p' <<<"$header")
   (( 0x${relocations:-0} > 0 )) || lacks "no base relocations, so Windows cannot move it"
   calls=$("$objdump" -d --no-show-raw-insn "$program" | grep -c 'call .*<__stack_chk_fail>' || true)
-  ((calls > 0)) || lacks "no function calls __stack_chk_fail: built without the stack protector"
+  ((calls > 0)) || [[ $hardened == none ]] || lacks "no function calls __stack_chk_fail: built without the stack protector"
   echo "$name: DllCharacteristics $characteristics, base relocations 0x$relocations bytes, $calls guarded returns"
 done
 exit $status
