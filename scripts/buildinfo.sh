@@ -59,7 +59,8 @@ done
 # The libraries each tool loads (its interpreter first, for a script).
 tools=("${paths[@]}")
 for file in "${tools[@]}"; do
-  file=$(realpath "$file")
+  file=$(realpath -m "$file")
+  [[ -f $file ]] || continue
   if [[ $(head -c 2 "$file") == '#!' ]]; then
     read -r interpreter _ < <(head -n 1 "$file" | cut -c 3-)
     [[ $interpreter == */env ]] && interpreter=$(head -n 1 "$file" | awk '{print $2}')
