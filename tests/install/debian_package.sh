@@ -69,5 +69,5 @@ case $hardened in
   unfortified) tags=$(grep -vx hardening-no-fortify-functions <<<"$tags" || true) ;;
   none) tags="" ;;
 esac
-[[ -z $tags ]] || fail "lintian finds the programs not hardened:" $tags
+[[ -z $tags ]] || fail "lintian finds the programs not hardened: ${tags//$'\n'/ }"
 echo "$(basename "$deb"): Depends: $depends"
