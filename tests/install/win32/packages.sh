@@ -34,6 +34,7 @@ contents=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
 expected=$(printf '%s\n' "$top/LICENSE.txt" "$top/alakzat-poli.exe" "$top/alakzat-tipus.exe")
 [[ "$contents" == "$expected" ]] || fail "the zip holds"$'\n'"$contents"$'\n'"instead of"$'\n'"$expected"
 (cd "$work" && cmake -E tar xf "$zip")
+mapfile -t zip_files < <(printf '%s\n' "$contents" | sed "s|^$top/||")
 for notice in "MIT License" "winpthreads" "Lockless Inc." "Zope Public License" "Lucent Technologies"; do
   grep -q "$notice" "$work/$top/LICENSE.txt" || fail "LICENSE.txt says nothing of $notice"
 done
@@ -63,9 +64,11 @@ install_and_uninstall() {
   wine reg delete "$root\\Software\\Alakzat" /f >/dev/null 2>&1 || true
 
   wine "$installer" /S "$@" || fail "$mode: the silent install failed"
-  for file in alakzat-poli.exe alakzat-tipus.exe LICENSE.txt Uninstall.exe; do
-    [[ -f "$folder/$file" ]] || fail "$mode: not installed: $file ($(ls "$folder" 2>&1))"
-  done
+  # The installer names its files itself: the zip's, and its uninstaller.
+  local installed
+  installed=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  [[ "$installed" == "$(printf '%s\n' "${zip_files[@]}" Uninstall.exe | LC_ALL=C sort)" ]] ||
+    fail "$mode: installed"$'\n'"$installed"
   local shortcuts
   shortcuts=$(ls "$menu" 2>&1)
   [[ "$shortcuts" == $'Alakzat (típusvizsgálat).lnk\nAlakzat (virtuális metódus).lnk' ]] ||
