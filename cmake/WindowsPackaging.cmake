@@ -92,6 +92,9 @@ set(CPACK_NSIS_MUI_UNIICON ${ALAKZAT_WINDOWS_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME alakzat-poli.exe) # in the list of installed programs
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_ALAKZAT_NSIS_BUILD ${ALAKZAT_INSTALLER_BUILD})
+# The class of the programs' windows (framework/forms/win32/Win32Toolkit.cpp),
+# by which the installer finds a program left running.
+set(CPACK_ALAKZAT_WINDOW_CLASS AlakzatForm)
 set(CPACK_ALAKZAT_NSIS_TEXTS ${PROJECT_SOURCE_DIR}/packaging/windows/texts.nsh)
 include(${PROJECT_SOURCE_DIR}/cmake/WindowsReleasePackaging.cmake)
 include(CPack)

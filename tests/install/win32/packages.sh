@@ -82,8 +82,8 @@ install_and_uninstall() {
     [Publisher]="REG_SZ The alakzat developers"
     [DisplayIcon]="REG_SZ $windows_folder\\alakzat-poli.exe,0"
     [InstallLocation]="REG_SZ $windows_folder"
-    [UninstallString]="REG_SZ $uninstaller"
-    [QuietUninstallString]="REG_SZ \"$windows_folder\\Uninstall.exe\" /S /$mode"
+    [UninstallString]="REG_SZ $uninstaller _?=$windows_folder"
+    [QuietUninstallString]="REG_SZ \"$windows_folder\\Uninstall.exe\" /S /$mode _?=$windows_folder"
     [NoModify]="REG_DWORD 0x1"
     [NoRepair]="REG_DWORD 0x1"
   )
@@ -108,8 +108,8 @@ install_and_uninstall() {
   "$here/../../realwindow/win32/window_under_wine.sh" "${program#alakzat-}" "$windows_folder\\$program.exe" \
     "$driver" "$wine_run" "$prefix" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "$mode: $program does not work"; }
 
-  # The uninstaller copies itself away and runs from there; wait for it
-  # and for its copy's folder to go.
+  # The uninstaller runs in place; its own file and the folder go as it
+  # ends.
   local before
   before=$(ls -d "$temp"/~nsu* 2>/dev/null | sort || true)
   eval "wine $(registry_value "$key" QuietUninstallString | sed 's/^REG_SZ //; s/\\/\\\\/g')" ||
