@@ -225,9 +225,18 @@ run_with_status status wait "$run"
 ((status == 3)) || fail "Mégse at the installer's box exited $status, not 3"
 expect_unchanged "$before" "Mégse at the installer's box"
 
-# --- The upgrade, once nothing runs.
+# --- The upgrade, once nothing runs from the folder: a copy of the program
+# run from elsewhere (as from the zip) does not count.
 end_the_program
+elsewhere="$prefix/drive_c/alakzat-from-the-zip"
+mkdir -p "$elsewhere"
+cp "${staged[9.9.9]}/alakzat-poli.exe" "$elsewhere/"
+wine 'C:\alakzat-from-the-zip\alakzat-poli.exe' >/dev/null 2>&1 &
+program_run=$!
+wine "$driver" form || fail "alakzat-poli did not start from C:\alakzat-from-the-zip"
 run_with_status status wine "$new_installer" /S
+end_the_program
+rm -rf "$elsewhere"
 ((status == 0)) || fail "the silent upgrade exited $status"
 expect_one_copy CurrentUser 9.9.9 "the upgrade"
 
@@ -257,6 +266,15 @@ for first in AllUsers CurrentUser; do
   run_with_status status quiet_uninstall "$first"
   ((status == 0)) || fail "uninstalling the copy for $first exited $status"
 done
+# Where an older installer left a copy in each mode, the one in the chosen
+# mode is replaced and the other uninstalled.
+clean
+wine "$old_installer" /S || fail "the silent install failed"
+cp -r "${folder[CurrentUser]}" "${folder[AllUsers]}"
+wine reg add "$(entry AllUsers)" /v InstallLocation /d "${windows_folder[AllUsers]}" /f >/dev/null
+run_with_status status wine "$new_installer" /S
+((status == 0)) || fail "installing over a copy in each mode exited $status"
+expect_one_copy CurrentUser 9.9.9 "installing over a copy in each mode"
 clean
 echo "installer: a running program stops install and uninstall with nothing changed (3, or Mégse; Ismét goes on);" \
   "$old_version to 9.9.9 upgrades whole; a copy in the other mode is replaced in its mode, in either order"
