@@ -7,6 +7,9 @@
 //                                 button once it is enabled, and waits for the
 //                                 next page or the window's end
 //   drive_installer.exe form      waits for a program's window (Form1)
+//   drive_installer.exe hold FILE SECONDS
+//                                 holds FILE open, shared with no one, as
+//                                 another program may; prints "held"
 // Exits with 0 when the window was there and answered.
 
 #include "framework/forms/win32/Win32Text.h"
@@ -49,10 +52,7 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
 }
 
 // The wizard's page is a dialog inside its window; a message box has none.
-HWND innerDialogOf(HWND window)
-{
-    return FindWindowExW(window, nullptr, L"#32770", nullptr);
-}
+HWND innerDialogOf(HWND window) { return FindWindowExW(window, nullptr, L"#32770", nullptr); }
 
 HWND findDialog(bool wizard)
 {
@@ -90,12 +90,13 @@ int pressNext()
 {
     HWND wizard = nullptr;
     HWND next = nullptr;
-    if (!waitFor([&] {
-            wizard = findDialog(true);
-            next = wizard ? GetDlgItem(wizard, IDOK) : nullptr;
-            return next && IsWindowVisible(next) && IsWindowEnabled(next);
-        },
-                 120000)) {
+    if (!waitFor(
+            [&] {
+                wizard = findDialog(true);
+                next = wizard ? GetDlgItem(wizard, IDOK) : nullptr;
+                return next && IsWindowVisible(next) && IsWindowEnabled(next);
+            },
+            120000)) {
         std::printf("no wizard with an enabled Next button\n");
         return 1;
     }
@@ -118,6 +119,21 @@ int waitForForm()
                : 1;
 }
 
+int holdOpen(const char* file, int seconds)
+{
+    const HANDLE handle = CreateFileW(forms::backend::toWide(file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        std::printf("cannot open %s\n", file);
+        return 1;
+    }
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    CloseHandle(handle);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +145,8 @@ int main(int argc, char** argv)
         return pressNext();
     if (command == "form")
         return waitForForm();
-    std::printf("usage: drive_installer box ID | next | form\n");
+    if (command == "hold" && argc > 3)
+        return holdOpen(argv[2], std::atoi(argv[3]));
+    std::printf("usage: drive_installer box ID | next | form | hold FILE SECONDS\n");
     return 2;
 }

@@ -26,7 +26,7 @@ trap cleanup EXIT
 fail() { echo "installer: $*" >&2; exit 1; }
 wine() { "$wine_run" "$prefix" "$@"; }
 # The interactive runs in Hungarian, as Windows' language.
-wine_hu() { LANG=hu_HU.UTF-8 LC_ALL= LC_MESSAGES= "$wine_run" "$prefix" "$@"; }
+wine_hu() { LANG=hu_HU.UTF-8 LC_ALL='' LC_MESSAGES='' "$wine_run" "$prefix" "$@"; }
 
 # This build's installer, and one of a higher version from the same tree.
 for version in current 9.9.9; do
@@ -140,14 +140,6 @@ end_the_program() {
   program_run=""
 }
 
-# run_with_status VARIABLE COMMAND...: its exit code, with set -e on.
-run_with_status() {
-  local -n status_of=$1
-  shift
-  status_of=0
-  "$@" || status_of=$?
-}
-
 quiet_uninstall() {
   local command
   command=$(registry_value "$(entry "$1")" QuietUninstallString)
@@ -168,15 +160,33 @@ wine "$old_installer" /S || fail "the silent install failed"
 expect_one_copy CurrentUser "$old_version" "installed"
 start_the_program CurrentUser
 before=$(snapshot)
-run_with_status status quiet_uninstall CurrentUser
+status=0
+quiet_uninstall CurrentUser || status=$?
 ((status == 3)) || fail "uninstalling silently while alakzat-poli runs exited $status, not 3"
 expect_unchanged "$before" "uninstalling silently while alakzat-poli runs"
+
+# A file of the copy held open by another program stops it the same way.
+end_the_program
+wine "$driver" hold "${windows_folder[CurrentUser]}\\LICENSE.txt" 8 >"$work/held" &
+holder=$!
+for _ in $(seq 100); do
+  [[ ! -s "$work/held" ]] || break
+  sleep 0.1
+done
+grep -q held "$work/held" || fail "LICENSE.txt could not be held open: $(cat "$work/held")"
+status=0
+quiet_uninstall CurrentUser || status=$?
+((status == 3)) || fail "uninstalling silently while LICENSE.txt is held open exited $status, not 3"
+expect_unchanged "$before" "uninstalling silently while LICENSE.txt is held open"
+wait "$holder" || fail "holding LICENSE.txt open failed"
+start_the_program CurrentUser
 
 wine_hu "${windows_folder[CurrentUser]}\\Uninstall.exe" /CurrentUser "_?=${windows_folder[CurrentUser]}" &
 run=$!
 box=$(wine "$driver" box 2) || fail "uninstalling while alakzat-poli runs: $box"
 expect_the_running_program_named "$box" "uninstalling while alakzat-poli runs"
-run_with_status status wait "$run"
+status=0
+wait "$run" || status=$?
 ((status == 3)) || fail "Mégse at the uninstaller's box exited $status, not 3"
 expect_unchanged "$before" "Mégse at the uninstaller's box"
 
@@ -205,7 +215,8 @@ wine "$old_installer" /S || fail "the silent install failed"
 mark_as_earlier CurrentUser
 start_the_program CurrentUser
 before=$(snapshot)
-run_with_status status wine "$new_installer" /S
+status=0
+wine "$new_installer" /S || status=$?
 ((status == 3)) || fail "installing silently over a running alakzat-poli exited $status, not 3"
 expect_unchanged "$before" "installing silently over a running alakzat-poli"
 
@@ -221,7 +232,8 @@ box=$(wine "$driver" box 6) || fail "installing interactively: $box"
 wine "$driver" next >/dev/null || fail "installing interactively: no folder page"
 box=$(wine "$driver" box 2) || fail "installing over a running alakzat-poli: $box"
 expect_the_running_program_named "$box" "installing over a running alakzat-poli"
-run_with_status status wait "$run"
+status=0
+wait "$run" || status=$?
 ((status == 3)) || fail "Mégse at the installer's box exited $status, not 3"
 expect_unchanged "$before" "Mégse at the installer's box"
 
@@ -234,7 +246,8 @@ cp "${staged[9.9.9]}/alakzat-poli.exe" "$elsewhere/"
 wine 'C:\alakzat-from-the-zip\alakzat-poli.exe' >/dev/null 2>&1 &
 program_run=$!
 wine "$driver" form || fail "alakzat-poli did not start from C:\alakzat-from-the-zip"
-run_with_status status wine "$new_installer" /S
+status=0
+wine "$new_installer" /S || status=$?
 end_the_program
 rm -rf "$elsewhere"
 ((status == 0)) || fail "the silent upgrade exited $status"
@@ -242,7 +255,8 @@ expect_one_copy CurrentUser 9.9.9 "the upgrade"
 
 # The quiet command's exit code comes once the copy is gone; the
 # uninstaller's own file and the folder follow as it ends.
-run_with_status status quiet_uninstall CurrentUser
+status=0
+quiet_uninstall CurrentUser || status=$?
 ((status == 0)) || fail "the quiet uninstall exited $status"
 [[ ! -e "${folder[CurrentUser]}/alakzat-poli.exe" && ! -e "${menu[CurrentUser]}" ]] ||
   fail "the quiet uninstall's exit came before the copy was gone"
@@ -260,10 +274,12 @@ for first in AllUsers CurrentUser; do
   switch=(/"$first")
   wine "$old_installer" /S "${switch[@]}" || fail "installing for $first failed"
   mark_as_earlier "$first"
-  run_with_status status wine "$new_installer" /S /"${other[$first]}"
+  status=0
+  wine "$new_installer" /S /"${other[$first]}" || status=$?
   ((status == 0)) || fail "installing for ${other[$first]} over a copy for $first exited $status"
   expect_one_copy "$first" 9.9.9 "installing for ${other[$first]} over a copy for $first"
-  run_with_status status quiet_uninstall "$first"
+  status=0
+  quiet_uninstall "$first" || status=$?
   ((status == 0)) || fail "uninstalling the copy for $first exited $status"
 done
 # Where an older installer left a copy in each mode, the one in the chosen
@@ -272,7 +288,8 @@ clean
 wine "$old_installer" /S || fail "the silent install failed"
 cp -r "${folder[CurrentUser]}" "${folder[AllUsers]}"
 wine reg add "$(entry AllUsers)" /v InstallLocation /d "${windows_folder[AllUsers]}" /f >/dev/null
-run_with_status status wine "$new_installer" /S
+status=0
+wine "$new_installer" /S || status=$?
 ((status == 0)) || fail "installing over a copy in each mode exited $status"
 expect_one_copy CurrentUser 9.9.9 "installing over a copy in each mode"
 clean
