@@ -26,9 +26,9 @@ install(FILES ${ALAKZAT_WINDOWS_LICENCE} DESTINATION .)
 
 # What the installer's script takes from the build, as NSIS macros of a
 # script of its own: the installed files by name, in sorted order (never a
-# folder's listing, whose order is the file system's), each program's
-# Start-menu shortcut, named as the program is known, and every language
-# NSIS's pages come in, English first as the fallback.
+# folder's listing, whose order is the file system's), the programs' files
+# with the names they are known by, each program's Start-menu shortcut, and
+# every language NSIS's pages come in, English first as the fallback.
 get_property(start_menu GLOBAL PROPERTY ALAKZAT_START_MENU)
 get_filename_component(installed_files ${ALAKZAT_WINDOWS_LICENCE} NAME)
 set(programs "")

@@ -283,15 +283,18 @@ for first in AllUsers CurrentUser; do
   ((status == 0)) || fail "uninstalling the copy for $first exited $status"
 done
 # Where an older installer left a copy in each mode, the one in the chosen
-# mode is replaced and the other uninstalled.
-clean
-wine "$old_installer" /S || fail "the silent install failed"
-cp -r "${folder[CurrentUser]}" "${folder[AllUsers]}"
-wine reg add "$(entry AllUsers)" /v InstallLocation /d "${windows_folder[AllUsers]}" /f >/dev/null
-status=0
-wine "$new_installer" /S || status=$?
-((status == 0)) || fail "installing over a copy in each mode exited $status"
-expect_one_copy CurrentUser 9.9.9 "installing over a copy in each mode"
+# mode is replaced and the other uninstalled; where both entries name one
+# folder, the other entry goes and the files stay.
+for other_folder in AllUsers CurrentUser; do
+  clean
+  wine "$old_installer" /S || fail "the silent install failed"
+  [[ $other_folder == CurrentUser ]] || cp -r "${folder[CurrentUser]}" "${folder[AllUsers]}"
+  wine reg add "$(entry AllUsers)" /v InstallLocation /d "${windows_folder[$other_folder]}" /f >/dev/null
+  status=0
+  wine "$new_installer" /S || status=$?
+  ((status == 0)) || fail "installing over entries in both modes (the second in the $other_folder folder) exited $status"
+  expect_one_copy CurrentUser 9.9.9 "installing over entries in both modes (the second in the $other_folder folder)"
+done
 clean
 echo "installer: a running program stops install and uninstall with nothing changed (3, or Mégse; Ismét goes on);" \
   "$old_version to 9.9.9 upgrades whole; a copy in the other mode is replaced in its mode, in either order"
