@@ -25,10 +25,13 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 install(FILES ${ALAKZAT_WINDOWS_LICENCE} DESTINATION .)
 
 # What the installer's script takes from the build, as NSIS macros of a
-# script of its own: each program's Start-menu shortcut, named as the
-# program is known, and every language NSIS's pages come in, English first
-# as the fallback.
+# script of its own: the installed files by name, in sorted order (never a
+# folder's listing, whose order is the file system's), the programs' files
+# with the names they are known by, each program's Start-menu shortcut, and
+# every language NSIS's pages come in, English first as the fallback.
 get_property(start_menu GLOBAL PROPERTY ALAKZAT_START_MENU)
+get_filename_component(installed_files ${ALAKZAT_WINDOWS_LICENCE} NAME)
+set(programs "")
 set(create_shortcuts "")
 set(delete_shortcuts "")
 list(LENGTH start_menu entries)
@@ -37,9 +40,16 @@ foreach(i RANGE 0 ${last} 2)
   math(EXPR j "${i} + 1")
   list(GET start_menu ${i} program)
   list(GET start_menu ${j} display_name)
+  list(APPEND installed_files ${program}.exe)
+  string(APPEND programs "  !insertmacro \${action} ${program}.exe \"${display_name}\"\n")
   set(link "$SMPROGRAMS\\Alakzat\\${display_name}.lnk")
   string(APPEND create_shortcuts "  CreateShortCut \"${link}\" \"$INSTDIR\\${program}.exe\"\n")
   string(APPEND delete_shortcuts "  Delete \"${link}\"\n")
+endforeach()
+list(SORT installed_files)
+set(for_each_file "")
+foreach(file IN LISTS installed_files)
+  string(APPEND for_each_file "  !insertmacro \${action} ${file}\n")
 endforeach()
 set(languages "  !insertmacro MUI_LANGUAGE English\n")
 file(GLOB language_files "/usr/share/nsis/Contrib/Language files/*.nsh")
@@ -53,6 +63,8 @@ set(ALAKZAT_INSTALLER_BUILD ${PROJECT_BINARY_DIR}/generated/installer-build.nsh)
 file(WRITE ${ALAKZAT_INSTALLER_BUILD}.new
   "; Made by cmake/WindowsPackaging.cmake.\n"
   "!macro AlakzatLanguages\n${languages}!macroend\n"
+  "!macro AlakzatForEachFile action\n${for_each_file}!macroend\n"
+  "!macro AlakzatForEachProgram action\n${programs}!macroend\n"
   "!macro AlakzatCreateShortcuts\n${create_shortcuts}!macroend\n"
   "!macro AlakzatDeleteShortcuts\n${delete_shortcuts}!macroend\n")
 file(COPY_FILE ${ALAKZAT_INSTALLER_BUILD}.new ${ALAKZAT_INSTALLER_BUILD} ONLY_IF_DIFFERENT)
@@ -80,6 +92,9 @@ set(CPACK_NSIS_MUI_UNIICON ${ALAKZAT_WINDOWS_ICON})
 set(CPACK_NSIS_INSTALLED_ICON_NAME alakzat-poli.exe) # in the list of installed programs
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_ALAKZAT_NSIS_BUILD ${ALAKZAT_INSTALLER_BUILD})
+# The class of the programs' windows (framework/forms/win32/Win32Toolkit.cpp),
+# by which the installer finds a program left running.
+set(CPACK_ALAKZAT_WINDOW_CLASS AlakzatForm)
 set(CPACK_ALAKZAT_NSIS_TEXTS ${PROJECT_SOURCE_DIR}/packaging/windows/texts.nsh)
 include(${PROJECT_SOURCE_DIR}/cmake/WindowsReleasePackaging.cmake)
 include(CPack)

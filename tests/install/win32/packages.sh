@@ -34,6 +34,7 @@ contents=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
 expected=$(printf '%s\n' "$top/LICENSE.txt" "$top/alakzat-poli.exe" "$top/alakzat-tipus.exe")
 [[ "$contents" == "$expected" ]] || fail "the zip holds"$'\n'"$contents"$'\n'"instead of"$'\n'"$expected"
 (cd "$work" && cmake -E tar xf "$zip")
+mapfile -t zip_files < <(printf '%s\n' "$contents" | sed "s|^$top/||")
 for notice in "MIT License" "winpthreads" "Lockless Inc." "Zope Public License" "Lucent Technologies"; do
   grep -q "$notice" "$work/$top/LICENSE.txt" || fail "LICENSE.txt says nothing of $notice"
 done
@@ -63,9 +64,11 @@ install_and_uninstall() {
   wine reg delete "$root\\Software\\Alakzat" /f >/dev/null 2>&1 || true
 
   wine "$installer" /S "$@" || fail "$mode: the silent install failed"
-  for file in alakzat-poli.exe alakzat-tipus.exe LICENSE.txt Uninstall.exe; do
-    [[ -f "$folder/$file" ]] || fail "$mode: not installed: $file ($(ls "$folder" 2>&1))"
-  done
+  # The installer names its files itself: the zip's, and its uninstaller.
+  local installed
+  installed=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  [[ "$installed" == "$(printf '%s\n' "${zip_files[@]}" Uninstall.exe | LC_ALL=C sort)" ]] ||
+    fail "$mode: installed"$'\n'"$installed"
   local shortcuts
   shortcuts=$(ls "$menu" 2>&1)
   [[ "$shortcuts" == $'Alakzat (típusvizsgálat).lnk\nAlakzat (virtuális metódus).lnk' ]] ||
@@ -79,8 +82,8 @@ install_and_uninstall() {
     [Publisher]="REG_SZ The alakzat developers"
     [DisplayIcon]="REG_SZ $windows_folder\\alakzat-poli.exe,0"
     [InstallLocation]="REG_SZ $windows_folder"
-    [UninstallString]="REG_SZ $uninstaller"
-    [QuietUninstallString]="REG_SZ \"$windows_folder\\Uninstall.exe\" /S /$mode"
+    [UninstallString]="REG_SZ $uninstaller _?=$windows_folder"
+    [QuietUninstallString]="REG_SZ \"$windows_folder\\Uninstall.exe\" /S /$mode _?=$windows_folder"
     [NoModify]="REG_DWORD 0x1"
     [NoRepair]="REG_DWORD 0x1"
   )
@@ -105,8 +108,8 @@ install_and_uninstall() {
   "$here/../../realwindow/win32/window_under_wine.sh" "${program#alakzat-}" "$windows_folder\\$program.exe" \
     "$driver" "$wine_run" "$prefix" >"$work/run.log" 2>&1 || { cat "$work/run.log" >&2; fail "$mode: $program does not work"; }
 
-  # The uninstaller copies itself away and runs from there; wait for it
-  # and for its copy's folder to go.
+  # The uninstaller runs in place; its own file and the folder go as it
+  # ends.
   local before
   before=$(ls -d "$temp"/~nsu* 2>/dev/null | sort || true)
   eval "wine $(registry_value "$key" QuietUninstallString | sed 's/^REG_SZ //; s/\\/\\\\/g')" ||
