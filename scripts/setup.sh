@@ -20,9 +20,9 @@ add_group() {
       packages+=(xvfb xauth) ;;
     fuzz)  # the libFuzzer targets, built with clang
       packages+=(clang-14 libclang-rt-14-dev) ;;
-    bench)  # click benchmarks; watching windows appear on the X server
+    bench)  # click benchmarks; watching windows appear on the X server; counting instructions
       add_group run
-      packages+=(pkg-config libbenchmark-dev libxcb1-dev libxcb-damage0-dev) ;;
+      packages+=(pkg-config libbenchmark-dev libxcb1-dev libxcb-damage0-dev valgrind) ;;
     screenshots)  # driving the real window by keyboard and taking its picture
       add_group run
       packages+=(x11-utils xdotool imagemagick) ;;
