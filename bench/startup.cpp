@@ -5,7 +5,8 @@
 // tells us everything (SubstructureNotify on the root window for the window
 // being created and mapped, a Damage object on it for the first drawing).
 //
-// Usage: startup-bench [-v] [-g GOAL] [-c COUNTED_RUNS] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
+// Usage: startup-bench [-v] [-g GOAL] [-c COUNTED_RUNS] [-C COUNTED_GOAL] [-p PROFILES]
+//                      [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
 // Runs the programs in turn (PROGRAM..., FLOOR, PROGRAM..., ...) RUNS times
 // after one unmeasured round, and prints each one's medians and their ratios
 // to FLOOR's. The unmeasured round also compares each program's first frame
@@ -25,7 +26,9 @@
 // too. Idle is what the kernel says: over a while, next to no CPU time, and
 // no thread running (the text cursor's blinking is all that is left then).
 // The median count goes beside the times, with its ratio to the floor's,
-// against a goal of its own (-C, 1.02).
+// against a goal of its own (-C, 1.02). -p keeps callgrind's profiles in
+// the folder it names, PROGRAM.RUN.callgrind, for callgrind_annotate to
+// say where the instructions went.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -400,6 +403,7 @@ int main(int argc, char** argv)
     double goal = 1.10;
     double countedGoal = 1.02;
     int countedRuns = 0;
+    std::string profiles;
     std::vector<std::string> launcher;
     for (;;) {
         if (argc > 1 && std::strcmp(argv[1], "-v") == 0) {
@@ -417,6 +421,8 @@ int main(int argc, char** argv)
             countedRuns = std::atoi(argv[2]);
         else if (option == "-C")
             countedGoal = std::atof(argv[2]);
+        else if (option == "-p")
+            profiles = argv[2];
         else if (option == "-l")
             launcher.push_back(argv[2]);
         else
@@ -425,7 +431,7 @@ int main(int argc, char** argv)
         argv += 2;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup-bench [-v] [-g GOAL] [-c COUNTED_RUNS] [-C COUNTED_GOAL] "
+        std::fprintf(stderr, "usage: startup-bench [-v] [-g GOAL] [-c COUNTED_RUNS] [-C COUNTED_GOAL] [-p PROFILES] "
                              "[-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
         return 2;
     }
@@ -454,21 +460,26 @@ int main(int argc, char** argv)
             }
         }
         if (countedRuns > 0) {
-            char directory[] = "/tmp/startup-bench-XXXXXX";
-            if (!mkdtemp(directory))
+            char temporary[] = "/tmp/startup-bench-XXXXXX";
+            if (profiles.empty() && !mkdtemp(temporary))
                 throw std::runtime_error("cannot make a folder for callgrind's files");
-            const std::string profile = std::string(directory) + "/callgrind.out";
+            const std::string directory = profiles.empty() ? temporary : profiles;
+            std::filesystem::create_directories(directory);
             for (int round = 1; round <= countedRuns; ++round) {
                 for (std::size_t p = 0; p < programs.size(); ++p) {
+                    const std::string profile =
+                        directory + "/" + baseName(programs[p]) + "." + std::to_string(round) + ".callgrind";
                     Sample sample = server.run(launcher, programs[p], false, profile);
-                    std::filesystem::remove(profile);
+                    if (profiles.empty())
+                        std::filesystem::remove(profile);
                     countedSamples[p].push_back(sample);
                     if (verbose)
                         std::printf("%-14s counted run %d: %.0f instructions\n", baseName(programs[p]).c_str(),
                                     round, sample.instructions);
                 }
             }
-            std::filesystem::remove(directory);
+            if (profiles.empty())
+                std::filesystem::remove(directory);
         }
 
         const auto& floor = samples.back();

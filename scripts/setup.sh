@@ -17,6 +17,7 @@ add_group() {
     run)  # build the programs and open one, on a virtual X server without a display
       packages+=(g++ cmake make git libgtest-dev qt6-base-dev libgl-dev)
       packages+=(qt6-wayland libqt6svg6 qt6-translations-l10n fonts-liberation2 locales)
+      packages+=(librsvg2-bin)  # the window's icon drawn at each size by the build
       packages+=(xvfb xauth) ;;
     fuzz)  # the libFuzzer targets, built with clang
       packages+=(clang-14 libclang-rt-14-dev) ;;
