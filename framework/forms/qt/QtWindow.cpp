@@ -31,10 +31,10 @@ QFont fontOf(const FontDefinition& definition)
     return font;
 }
 
-// The icon at the sizes desktops ask for: the pictures drawn ahead of time
-// as they are, without a copy or a conversion (X takes straight alpha too),
-// or else the SVG drawn now; without Qt's SVG plugin, then, the window
-// simply has none.
+// The icon at the sizes desktops ask for: the pictures drawn ahead of time,
+// kept in the pixel format that X takes, so that nothing converts them on
+// the way; or else the SVG drawn now, and without Qt's SVG plugin, then, the
+// window simply has none.
 QIcon iconOf(const IconDefinition& definition)
 {
     QIcon icon;
