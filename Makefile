@@ -80,7 +80,7 @@ fuzz:
 	@cmake --build --preset fuzz
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(( $(FUZZ_SECONDS) + 120 ))
 
-# Start-up time and memory against bare Qt's, and the work behind a click,
+# Start-up time, memory and instructions against bare Qt's, and the work behind a click,
 # in a Release build of their own (build/bench); then the browser build's
 # page weight and first drawing against static HTML; then the Windows
 # programs' start-up under Wine against the same window in bare Win32.

@@ -5,7 +5,8 @@
 // tells us everything (SubstructureNotify on the root window for the window
 // being created and mapped, a Damage object on it for the first drawing).
 //
-// Usage: startup-bench [-v] [-g GOAL] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
+// Usage: startup-bench [-v] [-g GOAL] [-c COUNTED_RUNS] [-C COUNTED_GOAL] [-p PROFILES]
+//                      [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...
 // Runs the programs in turn (PROGRAM..., FLOOR, PROGRAM..., ...) RUNS times
 // after one unmeasured round, and prints each one's medians and their ratios
 // to FLOOR's. The unmeasured round also compares each program's first frame
@@ -16,6 +17,18 @@
 // wine-run.sh and its prefix): the window then belongs to a process the
 // launcher started, and memory is that process's; its windows may bypass
 // the window manager (Wine frames them itself), so those count too.
+//
+// Time on a shared machine moves by a few per cent from run to run; the
+// instructions a program executes hardly move at all. With -c, each program
+// is also run COUNTED_RUNS times under callgrind, which counts every
+// instruction from exec until the program has drawn its window and then gone
+// idle, so that the work it puts off until after its first frame counts
+// too. Idle is what the kernel says: over a while, next to no CPU time, and
+// no thread running (the text cursor's blinking is all that is left then).
+// The median count goes beside the times, with its ratio to the floor's,
+// against a goal of its own (-C, 1.02). -p keeps callgrind's profiles in
+// the folder it names, PROGRAM.RUN.callgrind, for callgrind_annotate to
+// say where the instructions went.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -25,7 +38,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -42,11 +57,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(20);
+// Under callgrind a program runs some fifty times slower.
+constexpr auto countedPatience = std::chrono::seconds(300);
 
 struct Sample {
     double mapMs = 0;
     double paintMs = 0;
     long rssKiB = 0;
+    double instructions = 0; // counted runs only
     int width = 0;
     int height = 0;
     std::vector<uint8_t> frame; // the window's pixels, when asked for
@@ -89,6 +107,65 @@ long residentKiB(pid_t pid)
     throw std::runtime_error("no VmRSS for process " + std::to_string(pid));
 }
 
+// The CPU time that all of the process's threads have had so far, and
+// whether any of them is running or waiting to run.
+struct ProcessActivity {
+    std::chrono::nanoseconds cpu{0};
+    bool running = false;
+};
+
+ProcessActivity activityOf(pid_t pid)
+{
+    ProcessActivity activity;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        long long ns = 0;
+        if (std::ifstream(task.path() / "schedstat") >> ns)
+            activity.cpu += std::chrono::nanoseconds(ns);
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto nameEnd = line.rfind(')');
+        if (nameEnd != std::string::npos && nameEnd + 2 < line.size() && line[nameEnd + 2] == 'R')
+            activity.running = true;
+    }
+    return activity;
+}
+
+// Waits until the process has been idle for a while: over the last
+// `quiet`, at most a twentieth of it on a CPU (the blinking text cursor
+// takes less), and no thread running now.
+bool waitUntilIdle(pid_t pid, Clock::time_point deadline)
+{
+    constexpr auto quiet = std::chrono::milliseconds(800);
+    constexpr auto step = std::chrono::milliseconds(20);
+    std::deque<std::pair<Clock::time_point, std::chrono::nanoseconds>> history;
+    while (Clock::now() < deadline) {
+        const auto now = Clock::now();
+        const ProcessActivity activity = activityOf(pid);
+        history.emplace_back(now, activity.cpu);
+        while (history.size() > 1 && now - history[1].first >= quiet)
+            history.pop_front();
+        if (now - history.front().first >= quiet && !activity.running &&
+            activity.cpu - history.front().second <= quiet / 20)
+            return true;
+        usleep(static_cast<useconds_t>(std::chrono::microseconds(step).count()));
+    }
+    return false;
+}
+
+// The total that callgrind wrote at the end of the run.
+double countedInstructions(const std::string& file)
+{
+    std::ifstream profile(file);
+    std::string line;
+    while (std::getline(profile, line))
+        if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
+            return std::strtod(line.c_str() + line.find(':') + 1, nullptr);
+    throw std::runtime_error("callgrind wrote no total to " + file);
+}
+
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -122,8 +199,10 @@ public:
 
     // Starts the program (through the launcher, if any), measures, ends it.
     // With grab, also takes the window's pixels once the first frame has
-    // surely been drawn.
-    Sample run(const std::vector<std::string>& launcher, const std::string& program, bool grab);
+    // surely been drawn. With a profile file, runs it under callgrind
+    // instead, and counts its instructions until it is idle.
+    Sample run(const std::vector<std::string>& launcher, const std::string& program, bool grab,
+               const std::string& profile = {});
 
 private:
     struct Window {
@@ -171,11 +250,15 @@ private:
     xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
 };
 
-Sample XServer::run(const std::vector<std::string>& launcher, const std::string& program, bool grab)
+Sample XServer::run(const std::vector<std::string>& launcher, const std::string& program, bool grab,
+                    const std::string& profile)
 {
     std::map<xcb_window_t, Window> windows;
     Sample sample;
+    const bool counted = !profile.empty();
     std::vector<std::string> command = launcher;
+    if (counted)
+        command.insert(command.end(), {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=" + profile});
     command.push_back(program);
     std::vector<char*> arguments;
     for (auto& argument : command)
@@ -192,11 +275,15 @@ Sample XServer::run(const std::vector<std::string>& launcher, const std::string&
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
+        // Qt's hashes are seeded at random, and where each element lands
+        // changes the work a little.
+        if (counted)
+            setenv("QT_HASH_SEED", "0", 1);
         execv(arguments[0], arguments.data());
         _exit(127);
     }
 
-    const auto deadline = start + patience;
+    const auto deadline = start + (counted ? countedPatience : patience);
     xcb_window_t shown = 0;
     std::string failure;
     while (!shown && failure.empty()) {
@@ -263,8 +350,18 @@ Sample XServer::run(const std::vector<std::string>& launcher, const std::string&
             sample.frame.assign(data, data + xcb_get_image_data_length(image.get()));
         }
     }
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (counted && failure.empty() && !waitUntilIdle(pid, deadline))
+        failure = "did not go idle within " + std::to_string(countedPatience.count()) + " s";
+    if (counted && failure.empty()) {
+        // Nothing of the program runs on SIGTERM: callgrind writes its
+        // counts and the process ends.
+        kill(-pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        sample.instructions = countedInstructions(profile);
+    } else {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     // Let the server take the window down before the next program starts.
     while (shown) {
         auto event = nextEvent(Clock::now() + std::chrono::seconds(2));
@@ -302,25 +399,40 @@ std::string baseName(const std::string& path) { return path.substr(path.find_las
 
 int main(int argc, char** argv)
 {
-    bool verbose = argc > 1 && std::strcmp(argv[1], "-v") == 0;
-    if (verbose) {
-        --argc;
-        ++argv;
-    }
+    bool verbose = false;
     double goal = 1.10;
-    if (argc > 2 && std::strcmp(argv[1], "-g") == 0) {
-        goal = std::atof(argv[2]);
-        argc -= 2;
-        argv += 2;
-    }
+    double countedGoal = 1.02;
+    int countedRuns = 0;
+    std::string profiles;
     std::vector<std::string> launcher;
-    while (argc > 2 && std::strcmp(argv[1], "-l") == 0) {
-        launcher.push_back(argv[2]);
+    for (;;) {
+        if (argc > 1 && std::strcmp(argv[1], "-v") == 0) {
+            verbose = true;
+            --argc;
+            ++argv;
+            continue;
+        }
+        if (argc <= 2)
+            break;
+        const std::string option = argv[1];
+        if (option == "-g")
+            goal = std::atof(argv[2]);
+        else if (option == "-c")
+            countedRuns = std::atoi(argv[2]);
+        else if (option == "-C")
+            countedGoal = std::atof(argv[2]);
+        else if (option == "-p")
+            profiles = argv[2];
+        else if (option == "-l")
+            launcher.push_back(argv[2]);
+        else
+            break;
         argc -= 2;
         argv += 2;
     }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup-bench [-v] [-g GOAL] [-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
+        std::fprintf(stderr, "usage: startup-bench [-v] [-g GOAL] [-c COUNTED_RUNS] [-C COUNTED_GOAL] [-p PROFILES] "
+                             "[-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -331,6 +443,7 @@ int main(int argc, char** argv)
     try {
         XServer server;
         std::vector<std::vector<Sample>> samples(programs.size());
+        std::vector<std::vector<Sample>> countedSamples(programs.size());
         std::vector<std::vector<uint8_t>> frames(programs.size());
         for (int round = 0; round <= runs; ++round) {
             for (std::size_t p = 0; p < programs.size(); ++p) {
@@ -346,13 +459,41 @@ int main(int argc, char** argv)
                                 baseName(programs[p]).c_str(), round, sample.mapMs, sample.paintMs, sample.rssKiB);
             }
         }
+        if (countedRuns > 0) {
+            char temporary[] = "/tmp/startup-bench-XXXXXX";
+            if (profiles.empty() && !mkdtemp(temporary))
+                throw std::runtime_error("cannot make a folder for callgrind's files");
+            const std::string directory = profiles.empty() ? temporary : profiles;
+            std::filesystem::create_directories(directory);
+            for (int round = 1; round <= countedRuns; ++round) {
+                for (std::size_t p = 0; p < programs.size(); ++p) {
+                    const std::string profile =
+                        directory + "/" + baseName(programs[p]) + "." + std::to_string(round) + ".callgrind";
+                    Sample sample = server.run(launcher, programs[p], false, profile);
+                    if (profiles.empty())
+                        std::filesystem::remove(profile);
+                    countedSamples[p].push_back(sample);
+                    if (verbose)
+                        std::printf("%-14s counted run %d: %.0f instructions\n", baseName(programs[p]).c_str(),
+                                    round, sample.instructions);
+                }
+            }
+            if (profiles.empty())
+                std::filesystem::remove(directory);
+        }
 
         const auto& floor = samples.back();
-        std::printf("Start-up on Xvfb%s, medians of %d interleaved runs each; ratios to the floor's\n",
+        const bool counting = countedRuns > 0;
+        std::printf("Start-up on Xvfb%s, medians of %d interleaved runs each", 
                     launcher.empty() ? "" : (" through " + baseName(launcher[0])).c_str(), runs);
-        std::printf("%-14s %9s %9s %9s   %8s %8s %8s\n", "", "mapped", "drawn", "RSS", "mapped", "drawn", "RSS");
-        std::printf("%-14s %9s %9s %9s\n", "program", "ms", "ms", "KiB");
+        if (counting)
+            std::printf(" (instructions: of %d runs under callgrind, until idle)", countedRuns);
+        std::printf("; ratios to the floor's\n");
+        std::printf("%-14s %9s %9s %9s%s   %8s %8s %8s%s\n", "", "mapped", "drawn", "RSS", counting ? " instructions" : "",
+                    "mapped", "drawn", "RSS", counting ? " instructions" : "");
+        std::printf("%-14s %9s %9s %9s%s\n", "program", "ms", "ms", "KiB", counting ? "            M" : "");
         bool met = true;
+        bool countedMet = true;
         std::vector<std::size_t> order{programs.size() - 1};
         for (std::size_t p = 0; p + 1 < programs.size(); ++p)
             order.push_back(p);
@@ -362,9 +503,19 @@ int main(int argc, char** argv)
             const double rss = median(samples[p], &Sample::rssKiB);
             const double paintRatio = paint / median(floor, &Sample::paintMs);
             const double rssRatio = rss / median(floor, &Sample::rssKiB);
-            std::printf("%-14s %9.1f %9.1f %9.0f   %8.3f %8.3f %8.3f\n", baseName(programs[p]).c_str(), map, paint, rss,
-                        map / median(floor, &Sample::mapMs), paintRatio, rssRatio);
+            std::printf("%-14s %9.1f %9.1f %9.0f", baseName(programs[p]).c_str(), map, paint, rss);
+            double countedRatio = 0;
+            if (counting) {
+                const double instructions = median(countedSamples[p], &Sample::instructions);
+                countedRatio = instructions / median(countedSamples.back(), &Sample::instructions);
+                std::printf(" %12.2f", instructions / 1e6);
+            }
+            std::printf("   %8.3f %8.3f %8.3f", map / median(floor, &Sample::mapMs), paintRatio, rssRatio);
+            if (counting)
+                std::printf(" %12.4f", countedRatio);
+            std::printf("\n");
             met = met && paintRatio <= goal && rssRatio <= goal;
+            countedMet = countedMet && countedRatio <= countedGoal;
             if (p + 1 < programs.size() && frames[p] != frames.back())
                 std::printf(
                     "  its first frame is not the floor's: %s\n",
@@ -373,6 +524,9 @@ int main(int argc, char** argv)
                         : (std::to_string(differingPixels(frames[p], frames.back())) + " pixels differ").c_str());
         }
         std::printf("Goal, drawn and RSS at most %.2f times the floor's: %s\n", goal, met ? "met" : "missed");
+        if (counting)
+            std::printf("Goal, instructions at most %.2f times the floor's: %s\n", countedGoal,
+                        countedMet ? "met" : "missed");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup-bench: %s\n", error.what());
         return 1;

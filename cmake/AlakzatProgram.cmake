@@ -3,6 +3,31 @@ set(ALAKZAT_ICON ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg)
 file(READ ${ALAKZAT_ICON} ALAKZAT_ICON_SVG)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ALAKZAT_ICON})
 configure_file(${PROJECT_SOURCE_DIR}/window/ProgramIcon.cpp.in ${PROJECT_BINARY_DIR}/generated/ProgramIcon.cpp @ONLY)
+# For Qt, the same drawn by librsvg at the sizes desktops ask for, as pixels
+# the window hands to X as they are: drawing the SVG at start-up costs more
+# than the rest of what the framework adds to bare Qt.
+if(ALAKZAT_FORMS_BACKEND STREQUAL "qt")
+  find_program(ALAKZAT_RSVG_CONVERT rsvg-convert REQUIRED)
+  add_executable(icon-pictures ${PROJECT_SOURCE_DIR}/desktop/IconPictures.cpp)
+  target_link_libraries(icon-pictures PRIVATE Qt6::Gui)
+  set(pictures)
+  foreach(size 16 22 24 32 48 64 128 256)
+    set(picture ${PROJECT_BINARY_DIR}/generated/icon/${size}.png)
+    add_custom_command(OUTPUT ${picture}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/icon
+      COMMAND ${ALAKZAT_RSVG_CONVERT} --width ${size} --height ${size} ${ALAKZAT_ICON} --output ${picture}
+      DEPENDS ${ALAKZAT_ICON} VERBATIM)
+    list(APPEND pictures ${picture})
+  endforeach()
+  set(pictures_source ${PROJECT_BINARY_DIR}/generated/ProgramIconPictures.cpp)
+  add_custom_command(OUTPUT ${pictures_source}
+    COMMAND icon-pictures ${pictures_source} window/ProgramIcon.h programIconPictures ${pictures}
+    DEPENDS icon-pictures ${pictures}
+    COMMENT "Drawing the window's icon from desktop/alakzat.svg" VERBATIM)
+else()
+  set(pictures_source ${PROJECT_SOURCE_DIR}/window/ProgramIconUndrawn.cpp)
+endif()
+add_library(program_icon STATIC ${PROJECT_BINARY_DIR}/generated/ProgramIcon.cpp ${pictures_source})
 
 # One program: the shape model and the window built the program's way (its
 # compile definitions, its own two button handlers), and its start-up block.
@@ -17,11 +42,10 @@ function(alakzat_program name)
     ${root}/model/classesUnit.cpp
     ${root}/window/mainUnit.cpp
     ${root}/window/Form1Definition.cpp
-    ${PROJECT_BINARY_DIR}/generated/ProgramIcon.cpp
     ${root}/${arg_HANDLERS}
   )
   target_compile_definitions(${name}-window PUBLIC ${arg_DEFINITIONS})
-  target_link_libraries(${name}-window PUBLIC framework_forms model_arithmetic)
+  target_link_libraries(${name}-window PUBLIC framework_forms model_arithmetic program_icon)
 
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${name}-window)

@@ -4,7 +4,8 @@
 # the browser build's page weight and first drawing in headless Chromium,
 # and its pages under Lighthouse.
 # Builds in Release in build/bench; BENCH_RUNS start-ups of each program,
-# BENCH_WEB_RUNS loads of each page.
+# and BENCH_COUNTED_RUNS more under callgrind, whose instruction counts hold
+# from run to run where times do not; BENCH_WEB_RUNS loads of each page.
 set -euo pipefail
 runs=${BENCH_RUNS:-41}
 build=build/bench
@@ -32,7 +33,7 @@ xvfb=$virtual_display_pid
 mkdir -m 700 "$work/runtime"
 echo
 env -u QT_QPA_PLATFORM DISPLAY="$virtual_display" XDG_RUNTIME_DIR="$work/runtime" \
-  "$build/bench/startup-bench" "$runs" "$build/bench/alakzat-floor" \
+  "$build/bench/startup-bench" -c "${BENCH_COUNTED_RUNS:-3}" "$runs" "$build/bench/alakzat-floor" \
   "$build/programs/alakzat-poli/alakzat-poli" "$build/programs/alakzat-tipus/alakzat-tipus"
 
 for program in alakzat-poli alakzat-tipus; do

@@ -17,12 +17,13 @@ add_group() {
     run)  # build the programs and open one, on a virtual X server without a display
       packages+=(g++ cmake make git libgtest-dev qt6-base-dev libgl-dev)
       packages+=(qt6-wayland libqt6svg6 qt6-translations-l10n fonts-liberation2 locales)
+      packages+=(librsvg2-bin)  # the window's icon drawn at each size by the build
       packages+=(xvfb xauth) ;;
     fuzz)  # the libFuzzer targets, built with clang
       packages+=(clang-14 libclang-rt-14-dev) ;;
-    bench)  # click benchmarks; watching windows appear on the X server
+    bench)  # click benchmarks; watching windows appear on the X server; counting instructions
       add_group run
-      packages+=(pkg-config libbenchmark-dev libxcb1-dev libxcb-damage0-dev) ;;
+      packages+=(pkg-config libbenchmark-dev libxcb1-dev libxcb-damage0-dev valgrind) ;;
     screenshots)  # driving the real window by keyboard and taking its picture
       add_group run
       packages+=(x11-utils xdotool imagemagick) ;;

@@ -44,6 +44,6 @@ const FormDefinition Form1Definition{
               .tabOrder = 1, .caption = "Listázás", .onClick = "Button2Click"},
          }},
     },
-    .icon = programIcon,
+    .icon = {.svg = programIcon, .pictures = programIconPictures},
 };
 // clang-format on

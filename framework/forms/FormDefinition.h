@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,18 @@ struct FontDefinition {
     int height = 0; // negative: the character height in pixels
 };
 
+// A window's icon drawn ahead of time at one size: size * size pixels, row
+// by row, each 0xAARRGGBB with its colour not multiplied by its alpha.
+struct IconPicture {
+    int size = 0;
+    const std::uint32_t* pixels = nullptr;
+};
+
+struct IconDefinition {
+    std::string svg{};                       // empty: no icon
+    std::span<const IconPicture> pictures{}; // the same drawn at the sizes desktops ask for; may be empty
+};
+
 // What a single-line field (a TEdit, a TComboBox's text) holds, in UTF-16
 // units, on every backend: a typed or pasted text is cut there.
 inline constexpr int fieldCapacity = 32767;
@@ -51,7 +65,7 @@ struct FormDefinition {
     FontDefinition font{};
     std::string onCreate{};
     std::vector<ControlDefinition> controls{};
-    std::string icon{}; // the window's icon as SVG text; empty: none
+    IconDefinition icon{};
 };
 
 // The frame a window's outer size was made with, in the window's pixels: a

@@ -27,7 +27,7 @@ TForm::TForm(TComponent* Owner, const FormDefinition& definition, PublishedMetho
         firstTabStop_ = tabChain.front();
     connectLabels(definition.controls);
 
-    if (!definition.icon.empty())
+    if (!definition.icon.svg.empty())
         window_->setIcon(definition.icon);
     window_->finishControls();
     if (!definition.onCreate.empty())

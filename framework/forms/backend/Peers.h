@@ -101,8 +101,8 @@ public:
     // The window's outer size, frame included, and its place on the screen.
     virtual void setBounds(const Bounds& bounds) = 0;
     virtual void setFont(const FontDefinition& font) = 0;
-    // The window's icon, as SVG text.
-    virtual void setIcon(const std::string& svg) = 0;
+    // The window's icon: as SVG text, and drawn ahead of time at some sizes.
+    virtual void setIcon(const IconDefinition& icon) = 0;
     // The order Tab walks, first to last; controls not in it take no focus
     // from Tab.
     virtual void setTabOrder(const std::vector<ControlPeer*>& order) = 0;

@@ -31,11 +31,21 @@ QFont fontOf(const FontDefinition& definition)
     return font;
 }
 
-// The icon drawn at the sizes desktops ask for. Without Qt's SVG plugin
-// the window simply has none.
-QIcon iconOf(const std::string& svg)
+// The icon at the sizes desktops ask for: the pictures drawn ahead of time,
+// kept in the pixel format that X takes, so that nothing converts them on
+// the way; or else the SVG drawn now, and without Qt's SVG plugin, then, the
+// window simply has none.
+QIcon iconOf(const IconDefinition& definition)
 {
     QIcon icon;
+    if (!definition.pictures.empty()) {
+        for (const IconPicture& picture : definition.pictures)
+            icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(picture.pixels), picture.size,
+                                                     picture.size, QImage::Format_ARGB32),
+                                              Qt::NoFormatConversion));
+        return icon;
+    }
+    const std::string& svg = definition.svg;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         QBuffer data;
         data.setData(QByteArray::fromStdString(svg));
@@ -92,12 +102,12 @@ public:
         window_->resize(client.width, client.height);
     }
     void setFont(const FontDefinition& font) override { window_->setFont(fontOf(font)); }
-    void setIcon(const std::string& svg) override
+    void setIcon(const IconDefinition& icon) override
     {
-        // Drawing the icon at every size and handing it to the window system
-        // would hold up the window's first frame, which has no use for it.
-        new AfterFirstFrame(window_.get(), [this, svg] {
-            window_->setWindowIcon(iconOf(svg));
+        // Handing the icon at every size to the window system would hold up
+        // the window's first frame, which has no use for it.
+        new AfterFirstFrame(window_.get(), [this, icon] {
+            window_->setWindowIcon(iconOf(icon));
             // Message boxes and the task bar take the application's icon.
             if (QApplication::windowIcon().isNull())
                 QApplication::setWindowIcon(window_->windowIcon());

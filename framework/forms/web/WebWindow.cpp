@@ -86,7 +86,7 @@ public:
         const std::string size = px(std::max(1, std::abs(font.height)));
         pageForms().call<void>("installStyle", toPage(fontFamiliesOf(font)), val(size));
     }
-    void setIcon(const std::string& svg) override;
+    void setIcon(const IconDefinition& definition) override;
     void setTabOrder(const std::vector<ControlPeer*>& order) override;
     void show(ControlPeer* firstFocus) override
     {
@@ -127,8 +127,9 @@ private:
     bool waitingForName_ = false; // a prerendered window is in the page
 };
 
-void WebWindow::setIcon(const std::string& svg)
+void WebWindow::setIcon(const IconDefinition& definition)
 {
+    const std::string& svg = definition.svg;
     // A page's own icon stays: its policy allows no data: image.
     val icon = document().call<val>("querySelector", val("link[rel=\"icon\"]"));
     if (!icon.isNull() && !icon.call<val>("getAttribute", val("href")).isNull())

@@ -119,7 +119,7 @@ public:
         makeFont();
     }
     // The icon comes from the program's resources, drawn for each size.
-    void setIcon(const std::string& /*svg*/) override
+    void setIcon(const IconDefinition& /*icon*/) override
     {
         wantsIcon_ = true;
         loadIcons();

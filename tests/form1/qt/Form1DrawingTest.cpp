@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace {
 
@@ -35,13 +37,26 @@ TEST_F(Form1Test, PlacesControlsAsDefinedWithLabelsFittingTheirText)
 
 TEST_F(Form1Test, GetsTheProgramsIconOnceItsFirstFrameIsDrawn)
 {
-    if (!QImageReader::supportedImageFormats().contains("svg"))
-        GTEST_SKIP() << "without Qt's SVG plugin the window has no icon";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widgetOf(*Form1)));
     for (int i = 0; i < 100 && widgetOf(*Form1)->windowIcon().isNull(); ++i)
         QTest::qWait(10);
-    EXPECT_TRUE(widgetOf(*Form1)->windowIcon().availableSizes().contains(QSize(48, 48)));
+    const QIcon icon = widgetOf(*Form1)->windowIcon();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
     EXPECT_FALSE(QApplication::windowIcon().isNull()) << "message boxes take the application's icon";
+
+    // The pictures the build drew, as the SVG has them: the square's opaque
+    // blue, the circle's orange at 88 % over nothing (a colour multiplied
+    // by its alpha, or channels swapped, would show here), a clear corner.
+    const QImage picture = icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(48, 48));
+    const auto near = [](QRgb seen, QRgb expected) {
+        return std::abs(qRed(seen) - qRed(expected)) <= 2 && std::abs(qGreen(seen) - qGreen(expected)) <= 2 &&
+               std::abs(qBlue(seen) - qBlue(expected)) <= 2 && std::abs(qAlpha(seen) - qAlpha(expected)) <= 2;
+    };
+    EXPECT_TRUE(near(picture.pixel(9, 36), qRgba(0x3b, 0x78, 0xc4, 0xff))) << std::hex << picture.pixel(9, 36);
+    EXPECT_TRUE(near(picture.pixel(33, 18), qRgba(0xf2, 0xa6, 0x3a, 0xe0))) << std::hex << picture.pixel(33, 18);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
 }
 
 TEST_F(Form1Test, TabOrderFollowsTheDefinition)
