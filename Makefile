@@ -7,6 +7,9 @@ PRESET  ?= dev
 
 FUZZ_SECONDS ?= 60
 
+# No "Entering directory" lines from the builds' own makes.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: setup configure build run test fuzz bench web
 
 setup:
