@@ -3,9 +3,9 @@
 # remote shell) on a virtual X server, so the command still does what it says.
 # Ctrl+C stops it with one line: the terminal's interrupt reaches every
 # process of its group, and a virtual X server dying before the program would
-# leave the toolkit's complaint about its lost display. The program, started
-# in the background, ignores the interrupt; this script ends it, then the
-# server.
+# leave the toolkit's complaint about its lost display. So the program,
+# started in the background, ignores the interrupt, the server runs in a
+# session of its own, and this script ends the one, then the other.
 set -euo pipefail
 program=$1
 name=$(basename "$program")
@@ -13,8 +13,8 @@ source "$(dirname "$0")/virtual-display.sh"
 
 xvfb=""; app=""
 stop() {
-  if [[ -n $app ]]; then kill "$app" 2>/dev/null; wait "$app" 2>/dev/null || true; fi
-  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; fi
+  if [[ -n $app ]]; then kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; fi
+  if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
   app=""; xvfb=""
 }
 interrupted() {
@@ -27,7 +27,7 @@ trap stop EXIT
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display found; starting $name on a virtual X server (Xvfb). Stop it with Ctrl+C." >&2
-  launch_virtual_display 1280x1024
+  launch_virtual_display --detached 1280x1024
   xvfb=$virtual_display_pid
   export DISPLAY=$virtual_display QT_QPA_PLATFORM=xcb
 fi
