@@ -7,6 +7,9 @@ PRESET  ?= dev
 
 FUZZ_SECONDS ?= 60
 
+# No "Entering directory" lines from the builds' own makes.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: setup configure build run test fuzz bench web
 
 setup:
@@ -28,11 +31,20 @@ run: configure
 # Windows build's under Wine: each a CMake workflow (configure, build, test;
 # CMakePresets.json), run after the set-up so that the parts of the build
 # that need a test package are in. Last, that a release is reproducible.
+# Every suite runs even when one before it failed; a table of them ends the
+# run. A suite is a name in TEST_SUITES and its target test-NAME: a
+# workflow of that name needs no target of its own.
 TEST_WORKFLOWS := dev asan fuzz web windows
+TEST_SUITES := $(TEST_WORKFLOWS) check-reproducible
+.PHONY: $(addprefix test-,$(TEST_SUITES))
 test:
 	@scripts/setup.sh test
-	@for workflow in $(TEST_WORKFLOWS); do cmake --workflow --preset $$workflow || exit 1; done
-	@$(MAKE) --no-print-directory check-reproducible
+	@scripts/test-suites.sh "$(MAKE)" $(TEST_SUITES)
+
+$(addprefix test-,$(TEST_WORKFLOWS)): test-%:
+	@cmake --workflow --preset $*
+
+test-check-reproducible: check-reproducible
 
 # Everything of the commit checked out, built from scratch in build/release,
 # and its release in build/release/alakzat-<version>/ with SHA256SUMS. Signs

@@ -79,8 +79,19 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+groups="$*"
 as_root() {
-  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+  if [[ $(id -u) -eq 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    # A Debian installed with a root password gives its first user no sudo.
+    echo "setup: installing needs root, and there is no sudo here. Run once, with root's password:" >&2
+    echo "  su -c 'scripts/setup.sh $groups'" >&2
+    echo "and then your command again." >&2
+    exit 1
+  fi
 }
 
 if ((${#missing[@]})); then
@@ -107,8 +118,13 @@ fi
 # them; again only when the lock changed. A lock names exact versions where
 # a package asks for "latest" (see the overrides), which an older npm could
 # not read.
+root=$(cd "$(dirname "$0")/.." && pwd)
+# Root, for the user of the checkout (su -c), leaves the npm packages to the
+# user's own run: they need no root, and root's files would stay in the way.
+if [[ $(id -u) -eq 0 && $(stat -c %u "$root") -ne 0 ]]; then
+  npm_packages=
+fi
 if [[ -n "$npm_packages" ]]; then
-  root=$(cd "$(dirname "$0")/.." && pwd)
   for dir in "$root/web" "$root/tests"; do
     [[ -f "$dir/package-lock.json" ]] || continue
     if ! cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then

@@ -12,6 +12,13 @@ wine_environment() {
   # (no locale set, as on a bare machine) a name with "á" cannot be made.
   # The user's regional settings follow LC_MESSAGES and LANG, not this.
   if [[ "$(locale charmap 2>/dev/null)" != "UTF-8" ]]; then
+    # An LC_ALL (LC_ALL=C, say) outranks LC_CTYPE: the locale it names goes
+    # to LANG instead, under which every other category keeps it.
+    if [[ -n "${LC_ALL:-}" ]]; then
+      local all=$LC_ALL name
+      for name in $(compgen -e LC_); do unset "$name"; done
+      export LANG=$all
+    fi
     export LC_CTYPE=C.UTF-8
   fi
 }

@@ -6,11 +6,39 @@
 
 namespace {
 
-TApplication theApplication;
+// The application object, built before main and destroyed at exit only when
+// neither the event loop nor a handler runs: a toolkit may call exit() from
+// inside its loop (Qt does when the display goes away), and destroying the
+// forms and the toolkit then would pull them from under the frames still
+// using them. Left alone, they stay reachable through this object until the
+// process ends, as a toolkit's own objects on main's stack would.
+union LastingApplication {
+    LastingApplication() : application() {}
+    ~LastingApplication()
+    {
+        if (!application.running())
+            application.~TApplication();
+    }
+    TApplication application;
+};
+
+LastingApplication theApplication;
+
+// Counts one level of the event loop or of a handler while it lasts.
+class Running {
+public:
+    explicit Running(int& depth) : depth_(depth) { ++depth_; }
+    ~Running() { --depth_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int& depth_;
+};
 
 } // namespace
 
-TApplication* const Application = &theApplication;
+TApplication* const Application = &theApplication.application;
 
 std::string errorReportText(const std::string& message)
 {
@@ -34,6 +62,7 @@ void TApplication::Run()
     Initialize();
     if (showMainForm_) {
         showMainForm_();
+        const Running loop(runningDepth_);
         forms::backend::runEventLoop();
     }
     shutDown();
@@ -65,6 +94,7 @@ void TApplication::ShowException(const std::exception& error)
 
 void TApplication::runHandler(const std::function<void()>& handler) noexcept
 {
+    const Running running(runningDepth_);
     try {
         try {
             handler();

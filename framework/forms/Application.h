@@ -47,6 +47,9 @@ public:
     // error report: exceptions must not cross the toolkit's event loop.
     void runHandler(const std::function<void()>& handler) noexcept;
 
+    // Whether the event loop or an event handler is running.
+    bool running() const { return runningDepth_ > 0; }
+
     // Closes the forms and stops the toolkit; Run ends with it. It must come
     // before the program's static objects go, the toolkit's among them.
     void shutDown();
@@ -62,6 +65,7 @@ private:
     // The main form as what it is to the application: a component to show.
     TComponent* mainFormComponent_ = nullptr;
     std::function<void()> showMainForm_;
+    int runningDepth_ = 0;
 };
 
 extern TApplication* const Application;

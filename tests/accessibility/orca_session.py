@@ -12,14 +12,16 @@ accessibility on, as it is for a screen reader's user.
 
 Usage: orca_session.py [--site FOLDER] <program>
 """
+import functools
+import http.server
 import json
 import os
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -154,12 +156,20 @@ def key(*keys):
         time.sleep(0.6)
 
 
+class QuietFiles(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
 def open_page():
     """The program's page in Chromium, from a server of the site folder on
     a free port of the loopback address; the browser reaches nothing else."""
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "--directory", SITE, "0"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+    # Served from a thread of this process, on a port it has bound before the
+    # browser starts: nothing waits on another process's output.
+    handler = functools.partial(QuietFiles, directory=SITE)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    port = server.server_address[1]
     flags = ["--force-renderer-accessibility", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--disable-features=Translate",  # its offer to translate the page would be read first
@@ -177,7 +187,7 @@ def open_page():
     chromium = os.environ.get("CHROMIUM") or shutil.which("chromium") or "/usr/bin/chromium"
     browser = subprocess.Popen([chromium, *flags, f"--app=http://127.0.0.1:{port}/{NAME}.html"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return [browser, server]
+    return browser
 
 
 def give_browser_the_keyboard():
@@ -267,8 +277,8 @@ def inside():
         processes.append(orca)
         time.sleep(1)
         if SITE:
-            browser, server = open_page()
-            processes += [server, browser]
+            browser = open_page()
+            processes.append(browser)
             session(Listener(heard), browser)
         else:
             program = subprocess.Popen([PROGRAM], env=dict(os.environ, QT_QPA_PLATFORM="xcb",

@@ -112,8 +112,13 @@ class WebKitSession(_CapturedSession):
 
     def _start(self):
         self._stack.enter_context(_virtual_display())
+        # WebKit takes the page's language from the C library's locale, so
+        # every locale variable is said here: an LC_CTYPE or LC_ALL of the
+        # caller's, or Python's own C.UTF-8 coercion with no LANG at all,
+        # outranks LANG. The driver and its browser inherit them.
         language = self.lang.replace("-", "_")
-        os.environ.update(LANGUAGE=language, LANG=f"{language}.UTF-8")
+        self._stack.enter_context(_environment(LANGUAGE=language, LC_ALL=f"{language}.UTF-8",
+                                               LANG=f"{language}.UTF-8", LC_CTYPE=None, LC_MESSAGES=None))
         options = WebKitOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
@@ -124,6 +129,25 @@ class WebKitSession(_CapturedSession):
 
     def has_name(self, element, name, role):
         return element.accessible_name == name and (role is None or element.aria_role == role)
+
+
+@contextlib.contextmanager
+def _environment(**values):
+    """Sets the variables (None: removes one) for what starts inside, then
+    puts them back as they were."""
+    previous = {name: os.environ.get(name) for name in values}
+
+    def put(settings):
+        for name, value in settings.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+    put(values)
+    try:
+        yield
+    finally:
+        put(previous)
 
 
 @contextlib.contextmanager

@@ -13,17 +13,15 @@
 #include <QTranslator>
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 namespace forms::backend {
 namespace {
 
-std::unique_ptr<QApplication>& qtApplication()
-{
-    static std::unique_ptr<QApplication> application;
-    return application;
-}
+// A plain pointer, deleted by stopToolkit alone: Qt calls exit() from inside
+// its event loop when the display connection breaks, and a static owner
+// would then destroy the application under the loop that still runs it.
+QApplication* application = nullptr;
 
 } // namespace
 
@@ -46,13 +44,13 @@ std::string programName()
 
 void startToolkit(const std::string& programName)
 {
-    if (qtApplication())
+    if (application)
         return;
     // The toolkit gets the program's name and nothing else of the command line.
     static std::string name = programName;
     static int argc = 1;
     static char* argv[] = {name.data(), nullptr};
-    qtApplication() = std::make_unique<QApplication>(argc, argv);
+    application = new QApplication(argc, argv);
     // Desktops match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(toQt(name));
     installAccessibility();
@@ -61,16 +59,20 @@ void startToolkit(const std::string& programName)
     // menu) in the programs' language, whatever the user's. Here, before any
     // widget exists, it costs a tenth of a millisecond; installed once the
     // window is up it would make every widget retranslate and repaint.
-    auto* translator = new QTranslator(qtApplication().get());
+    auto* translator = new QTranslator(application);
     if (translator->load(QLocale(QLocale::Hungarian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
 }
 
-bool toolkitStarted() { return qtApplication() != nullptr; }
+bool toolkitStarted() { return application != nullptr; }
 
 void runEventLoop() { QApplication::exec(); }
 
-void stopToolkit() { qtApplication().reset(); }
+void stopToolkit()
+{
+    delete application;
+    application = nullptr;
+}
 
 void showMessageBox(const MessageBoxContent& content)
 {

@@ -30,7 +30,7 @@ level=$(grep -ao 'requestedExecutionLevel level="[A-Za-z]*"' "$installer" || tru
 [[ "$level" == 'requestedExecutionLevel level="asInvoker"' ]] || fail "the installer's manifest asks for: ${level:-nothing}"
 
 top=$(basename "$zip" .zip)
-contents=$(cmake -E tar tf "$zip" | grep -v '/$' | sort)
+contents=$(cmake -E tar tf "$zip" | grep -v '/$' | LC_ALL=C sort)
 expected=$(printf '%s\n' "$top/LICENSE.txt" "$top/alakzat-poli.exe" "$top/alakzat-tipus.exe")
 [[ "$contents" == "$expected" ]] || fail "the zip holds"$'\n'"$contents"$'\n'"instead of"$'\n'"$expected"
 (cd "$work" && cmake -E tar xf "$zip")
