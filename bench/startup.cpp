@@ -12,7 +12,7 @@
 // to FLOOR's. The unmeasured round also compares each program's first frame
 // with FLOOR's pixel by pixel: a floor that draws another window measures
 // nothing. -v prints every run; -g sets the goal, the most that the drawn
-// time and the memory may be as a multiple of the floor's (1.10). With -l, each program is started through
+// time and the memory may be as a multiple of the floor's (1.05). With -l, each program is started through
 // the launcher those arguments make up (for Windows programs, Wine's
 // wine-run.sh and its prefix): the window then belongs to a process the
 // launcher started, and memory is that process's; its windows may bypass
@@ -400,7 +400,7 @@ std::string baseName(const std::string& path) { return path.substr(path.find_las
 int main(int argc, char** argv)
 {
     bool verbose = false;
-    double goal = 1.10;
+    double goal = 1.05;
     double countedGoal = 1.02;
     int countedRuns = 0;
     std::string profiles;

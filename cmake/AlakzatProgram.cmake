@@ -11,7 +11,7 @@ if(ALAKZAT_FORMS_BACKEND STREQUAL "qt")
   add_executable(icon-pictures ${PROJECT_SOURCE_DIR}/desktop/IconPictures.cpp)
   target_link_libraries(icon-pictures PRIVATE Qt6::Gui)
   set(pictures)
-  foreach(size 16 22 24 32 48 64 128 256)
+  foreach(size 16 22 24 32 48 64 128)
     set(picture ${PROJECT_BINARY_DIR}/generated/icon/${size}.png)
     add_custom_command(OUTPUT ${picture}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated/icon

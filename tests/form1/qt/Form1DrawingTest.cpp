@@ -41,7 +41,7 @@ TEST_F(Form1Test, GetsTheProgramsIconOnceItsFirstFrameIsDrawn)
     for (int i = 0; i < 100 && widgetOf(*Form1)->windowIcon().isNull(); ++i)
         QTest::qWait(10);
     const QIcon icon = widgetOf(*Form1)->windowIcon();
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128})
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
     EXPECT_FALSE(QApplication::windowIcon().isNull()) << "message boxes take the application's icon";
 
