@@ -89,16 +89,20 @@ Module['alakzatForms'] = (function () {
 
   // How much larger the window's unit is than the default font size makes
   // it: more than 1 where the minimum font size enlarges the window's text.
+  // The default size is read as a width in rem, which the minimum leaves
+  // alone (the root's computed font size does not).
   function beyondDefaultSize() {
     if (typeof getComputedStyle !== 'function') return 1; // prerendering
     const probe = newElement('span', 'alakzat-measure');
+    probe.style.width = '16rem';
     mountPoint().appendChild(probe);
     const unit = parseFloat(getComputedStyle(probe).getPropertyValue('--alakzat-px'));
+    const rem = probe.getBoundingClientRect().width / 16;
     probe.remove();
-    const root = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    const ratio = unit * 16 / root;
+    const ratio = unit * 16 / rem;
     return Number.isFinite(ratio) && ratio > 1 ? ratio : 1;
   }
+
   const reflowing = () => reflow !== null && reflow.query.matches;
 
   // A label on the row of the field it names, left of it, gets as wide as
