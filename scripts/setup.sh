@@ -54,6 +54,7 @@ add_group() {
       add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
       add_group windows; add_group reproducible
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
+      packages+=(x11-xserver-utils)  # xrdb: an X server's Xft.dpi, as GNOME's Large Text sets it
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
