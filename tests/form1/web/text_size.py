@@ -10,7 +10,8 @@ minimum font size over the window's 11 pixel font, whichever is more, in
 every direction (its frame, its controls' places and sizes); where it then
 does not fit the page it takes the one column of a narrow page. Everywhere:
 no text cut off or running under another control, no field too low for its
-text, nothing to scroll sideways.
+text, nothing to scroll sideways; on the desktop, axe and IBM's engine find
+no violation (the window is the same in both programs: checked in one).
 
   text_size.py SITE_FOLDER [--screenshots FOLDER]
 """
@@ -23,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_run import BrowserSession  # noqa: E402
 from checks import check, outcome, wait_until  # noqa: E402
+from audit import run_checkers  # noqa: E402
 from small_screens import CUT_OR_COVERED, MEASURE, Page  # noqa: E402
 
 # Word by word: a blank that wraps hangs past its box, as it should, and is
@@ -86,6 +88,8 @@ def check_window(page, font_sizes, width):
 def check_texts(page, when):
     problems = page.js(CUT_OR_COVERED_WORDS) + page.js(FIELDS_TOO_SMALL)
     check(not problems, f"{page.name}, {when}: {problems}")
+    if not page.touch and page.program == "alakzat-poli":
+        run_checkers(page.browser, f"{page.name}, {when}")
 
 
 def session(browser, program, font_sizes, width, height, touch, screenshots):
