@@ -101,8 +101,8 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
 fi
 
 # The npm packages of the browser build (web/package-lock.json: the closure
-# compiler) and of its tests (tests/package-lock.json: Lighthouse and
-# axe-core), each into node_modules beside its lock, as the lock pins
+# compiler) and of its tests (tests/package-lock.json: Lighthouse, axe-core,
+# IBM's accessibility-checker-engine and html-validate), each into node_modules beside its lock, as the lock pins
 # them; again only when the lock changed. A lock names exact versions where
 # a package asks for "latest" (see the overrides), which an older npm could
 # not read.
