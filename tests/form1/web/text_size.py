@@ -10,7 +10,7 @@ minimum font size over the window's 11 pixel font, whichever is more, in
 every direction (its frame, its controls' places and sizes); where it then
 does not fit the page it takes the one column of a narrow page. Everywhere:
 no text cut off or running under another control, no field too low for its
-text, nothing to scroll sideways; on the desktop, axe and IBM's engine find
+text, nothing to scroll sideways or beyond the page's sides; on the desktop, axe and IBM's engine find
 no violation (the window is the same in both programs: checked in one).
 
   text_size.py SITE_FOLDER [--screenshots FOLDER]
@@ -67,6 +67,23 @@ return problems;
 """
 
 
+# What stands beyond the page's sides, where no scrolling reaches: the box
+# (fixed, so beyond the bottom too) and the window's controls.
+OFF_THE_PAGE = r"""
+const width = document.documentElement.clientWidth, height = innerHeight;
+const problems = [];
+const box = document.querySelector('[role=alertdialog]');
+for (const e of [box, ...document.querySelectorAll('#Form1 :is(input, button, label, legend, .alakzat-label)')]) {
+  if (!e || e.getClientRects().length === 0) continue;
+  const r = e.getBoundingClientRect();
+  const fixed = e === box;
+  if (r.left < -0.5 || r.right > width + 0.5 || (fixed && (r.top < -0.5 || r.bottom > height + 0.5)))
+    problems.push(`${e.id || e.className} stands at ${r.left.toFixed(1)}..${r.right.toFixed(1)} on a page ${width} wide`);
+}
+return problems;
+"""
+
+
 def scale_of(font_sizes):
     return max(font_sizes.get("default", 16) / 16, font_sizes.get("minimum", 0) / FONT)
 
@@ -86,7 +103,7 @@ def check_window(page, font_sizes, width):
 
 
 def check_texts(page, when):
-    problems = page.js(CUT_OR_COVERED_WORDS) + page.js(FIELDS_TOO_SMALL)
+    problems = page.js(CUT_OR_COVERED_WORDS) + page.js(FIELDS_TOO_SMALL) + page.js(OFF_THE_PAGE)
     check(not problems, f"{page.name}, {when}: {problems}")
     if not page.touch and page.program == "alakzat-poli":
         run_checkers(page.browser, f"{page.name}, {when}")
