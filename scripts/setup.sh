@@ -56,6 +56,7 @@ add_group() {
       add_group run; add_group fuzz; add_group bench; add_group screenshots; add_group package; add_group web
       add_group windows; add_group reproducible
       packages+=(libgmock-dev libx11-dev)  # the tests' own libraries: GoogleMock; closing the real window
+      packages+=(x11-xserver-utils)  # xrdb: an X server's Xft.dpi, as GNOME's Large Text sets it
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
@@ -113,8 +114,8 @@ if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
 fi
 
 # The npm packages of the browser build (web/package-lock.json: the closure
-# compiler) and of its tests (tests/package-lock.json: Lighthouse and
-# axe-core), each into node_modules beside its lock, as the lock pins
+# compiler) and of its tests (tests/package-lock.json: Lighthouse, axe-core,
+# IBM's accessibility-checker-engine and html-validate), each into node_modules beside its lock, as the lock pins
 # them; again only when the lock changed. A lock names exact versions where
 # a package asks for "latest" (see the overrides), which an older npm could
 # not read.

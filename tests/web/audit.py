@@ -2,15 +2,22 @@
 """The site audited by the tools web engineers use, from tests/node_modules
 (tests/package-lock.json pins them; the set-up installs them):
 
-- axe-core, WCAG 2.0 to 2.2 A and AA and its best practices: no violation on
-  each program's page at start, with a list open and with a message box
-  open, in light and in dark colours, and on the index with both frames; the
-  index takes no focus and keeps its scroll position as its frames load.
+- axe-core, WCAG 2.0 to 2.2 A and AA and its best practices, and IBM's
+  accessibility-checker-engine (Equal Access), policy WCAG 2.2: no violation
+  on each program's page at start, with a list open, after a listing and
+  with a message box open, in light and in dark colours, and on the index
+  with both frames; the index takes no focus and keeps its scroll position
+  as its frames load. IBM's engine is the page-side script alone, injected
+  as axe is (its wrapper fetches rules from the network); what it asks a
+  person to review is printed, not counted.
+- html-validate on every page as built (html-validate.json: its recommended
+  and accessibility rules; an editable combo box's list is an ARIA listbox,
+  which no native element replaces): no error.
 - Lighthouse, accessibility, best practices and SEO on both program pages
   and the index, with its mobile and its desktop settings: each 98 or more;
   its Content-Security-Policy audit finds nothing of high severity.
 
-  audit.py SITE_FOLDER [--only axe|lighthouse]
+  audit.py SITE_FOLDER [--only axe|lighthouse|html-validate]
 """
 
 import argparse
@@ -28,6 +35,9 @@ from checks import check, outcome, wait_until  # noqa: E402
 
 NODE_MODULES = os.path.join(HERE, "..", "node_modules")
 AXE = os.path.join(NODE_MODULES, "axe-core", "axe.min.js")
+EQUAL_ACCESS = os.path.join(NODE_MODULES, "accessibility-checker-engine", "ace.js")
+HTML_VALIDATE = os.path.join(NODE_MODULES, "html-validate", "bin", "html-validate.mjs")
+HTML_VALIDATE_CONFIG = os.path.join(HERE, "html-validate.json")
 LIGHTHOUSE = os.path.join(NODE_MODULES, "lighthouse", "cli", "index.js")
 AXE_TAGS = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa", "best-practice"]
 PROGRAMS = ("alakzat-poli", "alakzat-tipus")
@@ -55,6 +65,38 @@ def run_axe(session, what):
     print(f"axe, {what}: {len(result)} violations", flush=True)
 
 
+def run_equal_access(session, what):
+    """IBM's engine on the page, WCAG 2.2's policy: its violations fail,
+    what it leaves to a person's review is printed."""
+    driver = session.driver
+    # The engine is one script declaring `ace`; kept on the window past the call.
+    driver.execute_script(open(EQUAL_ACCESS, encoding="utf-8").read() + "\n;window.ace = ace;")
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "new ace.Checker().check(document, ['WCAG_2_2'])"
+        ".then(r => done(r.results.filter(x => x.value[0] === 'VIOLATION' && x.value[1] !== 'PASS')"
+        "  .map(x => [x.value[1], x.ruleId, x.path.dom, x.message])),"
+        "      e => done([['FAIL', 'engine failed', '', String(e)]]));")
+    failed = [r for r in result if r[1] == "engine failed" or r[0] == "FAIL"]
+    for _, rule, where, message in failed:
+        check(False, f"IBM Equal Access, {what}: {rule} at {where}: {message}")
+    review = sorted({f"{rule} ({where.rsplit('/', 2)[-2:][-1]})" for level, rule, where, _ in result if level != "FAIL"})
+    print(f"IBM Equal Access, {what}: {len(failed)} violations; to review: {', '.join(review) or 'none'}", flush=True)
+
+
+def run_checkers(session, what):
+    run_axe(session, what)
+    run_equal_access(session, what)
+
+
+def html_validate(site):
+    pages = sorted(os.path.join(site, name) for name in os.listdir(site) if name.endswith(".html"))
+    done = subprocess.run(["node", HTML_VALIDATE, "--config", HTML_VALIDATE_CONFIG, "--formatter", "text", *pages],
+                          capture_output=True, text=True, timeout=120)
+    check(done.returncode == 0 and pages, f"html-validate: {done.stdout}{done.stderr}")
+    print(f"html-validate: {len(pages)} pages, {'no error' if done.returncode == 0 else 'errors'}", flush=True)
+
+
 def window_shown(driver):
     return wait_until(lambda: driver.execute_script(
         "const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;"))
@@ -74,18 +116,26 @@ def axe_program(session, program, scheme):
             "return [channels(s.backgroundColor), channels(s.color)];")
         check(max(colours[0]) < 80 and min(colours[1]) > 180,
               f"{program}: in a dark theme the window is {colours[0]} with text {colours[1]}")
-    run_axe(session, f"{program} ({scheme}) at start")
+    run_checkers(session, f"{program} ({scheme}) at start")
     driver.execute_script(
         "const b = document.getElementById('ComboBox1'); b.focus();"
         "b.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowDown', altKey: true, bubbles: true}));"
         "b.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowDown', bubbles: true}));")
     check(driver.execute_script("return document.getElementById('ComboBox1').getAttribute('aria-expanded');")
           == "true", f"{program}: the list did not open")
-    run_axe(session, f"{program} ({scheme}) with a list open")
+    run_checkers(session, f"{program} ({scheme}) with a list open")
+    driver.execute_script(
+        "const b = document.getElementById('ComboBox1');"
+        "b.dispatchEvent(new KeyboardEvent('keydown', {key: 'Escape', bubbles: true}));"
+        "document.getElementById('Edit1').value = '3'; document.getElementById('Edit2').value = '4';"
+        "document.getElementById('Button1').click(); document.getElementById('Button2').click();")
+    check(wait_until(lambda: driver.execute_script("return document.getElementById('Label5').textContent;")),
+          f"{program}: the listing wrote nothing")
+    run_checkers(session, f"{program} ({scheme}) after a listing")
     driver.execute_script("document.getElementById('Edit1').value = 'q'; document.getElementById('Button1').click();")
     check(wait_until(lambda: driver.execute_script("return !!document.querySelector('[role=alertdialog]');")),
           f"{program}: no message box")
-    run_axe(session, f"{program} ({scheme}) with a message box open")
+    run_checkers(session, f"{program} ({scheme}) with a message box open")
     driver.execute_script("document.querySelector('[role=alertdialog] button').click();")
 
 
@@ -106,7 +156,7 @@ def axe_index(session):
         "return [...document.querySelectorAll('iframe')].map(f => f.contentDocument.getElementById('Form1')"
         ".getAttribute('aria-label'));")
     check(len(set(names)) == len(names), f"index: the windows are named alike: {names}")
-    run_axe(session, "index")
+    run_checkers(session, "index")
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
@@ -146,9 +196,9 @@ def lighthouse(origin, page, form_factor):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
-    parser.add_argument("--only", choices=("axe", "lighthouse"))
+    parser.add_argument("--only", choices=("axe", "lighthouse", "html-validate"))
     args = parser.parse_args()
-    if args.only != "lighthouse":
+    if args.only in (None, "axe"):
         with BrowserSession(args.site, lang="hu-HU") as session:
             for program in PROGRAMS:
                 for scheme in ("light", "dark"):
@@ -156,7 +206,9 @@ def main():
             axe_index(session)
             for problem in session.problems():
                 check(False, f"axe session: {problem}")
-    if args.only != "axe":
+    if args.only in (None, "html-validate"):
+        html_validate(args.site)
+    if args.only in (None, "lighthouse"):
         with served(args.site) as origin:
             for page in PAGES:
                 for form_factor in ("mobile", "desktop"):

@@ -172,8 +172,11 @@ class BrowserSession:
 
     engine = "chromium"
 
-    def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None, handler=None):
+    def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None, handler=None,
+                 font_sizes=None):
         self.folder = os.path.abspath(folder)
+        # The user's text size, as Settings, Appearance sets it: {"default": px, "minimum": px}.
+        self.font_sizes = font_sizes or {}
         self.lang = lang
         self.window_size = window_size
         self.scale = scale
@@ -216,7 +219,12 @@ class BrowserSession:
             options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
         options.add_argument(f"--user-data-dir={self.profile}")
         options.add_argument(f"--lang={self.lang}")
-        options.add_experimental_option("prefs", {"intl.accept_languages": self.lang})
+        prefs = {"intl.accept_languages": self.lang}
+        if "default" in self.font_sizes:
+            prefs["webkit.webprefs.default_font_size"] = self.font_sizes["default"]
+        if "minimum" in self.font_sizes:
+            prefs["webkit.webprefs.minimum_font_size"] = self.font_sizes["minimum"]
+        options.add_experimental_option("prefs", prefs)
         options.add_argument(f"--window-size={self.window_size[0]},{self.window_size[1]}")
         options.add_argument(f"--force-device-scale-factor={self.scale}")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})

@@ -273,7 +273,7 @@ public:
         named_ = outer_;
         val frame = createElement("div", "alakzat-frame");
         frame.call<void>("setAttribute", val("aria-hidden"), val("true"));
-        outer_.call<void>("append", frame, legend_); // the legend over the frame
+        outer_.call<void>("append", legend_, frame); // a fieldset's legend is its first child
         attach(std::move(parent));
     }
 

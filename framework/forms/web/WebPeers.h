@@ -53,7 +53,10 @@ inline void writeIfChanged(emscripten::val& element, const char* property, const
         element.set(property, toPage(text));
 }
 
-inline std::string px(int pixels) { return std::to_string(pixels) + "px"; }
+// A length of the definition in the page: its pixels at the user's text
+// size. forms.css sets --alakzat-px to one pixel at a 16 px default font
+// and to more where the user's default or minimum font size is larger.
+inline std::string px(int pixels) { return "calc(" + std::to_string(pixels) + " * var(--alakzat-px))"; }
 
 // A page may hold the window as it is first drawn, made from the same
 // definition by this backend when the site was built: its elements are

@@ -29,12 +29,14 @@ std::string fontFamiliesOf(const FontDefinition& font)
 }
 
 // forms.css draws the frame with the metrics every backend gives a window,
-// read from the root element; a prerendered page holds them in its style.
+// read from the root element as numbers of its --alakzat-px (a length
+// there would be resolved at the root, unscaled); a prerendered page holds
+// them in its style.
 void publishFrameMetrics()
 {
     val style = document()["documentElement"]["style"];
-    style.call<void>("setProperty", val("--alakzat-frame-border"), val(px(frameBorder)));
-    style.call<void>("setProperty", val("--alakzat-caption-height"), val(px(captionHeight)));
+    style.call<void>("setProperty", val("--alakzat-frame-border"), val(std::to_string(frameBorder)));
+    style.call<void>("setProperty", val("--alakzat-caption-height"), val(std::to_string(captionHeight)));
 }
 
 class WebWindow final : public WindowPeer, public WebContainer {
@@ -83,7 +85,8 @@ public:
     }
     void setFont(const FontDefinition& font) override
     {
-        const std::string size = px(std::max(1, std::abs(font.height)));
+        // In pixels at a 16 px default font: forms.css makes them relative.
+        const int size = std::max(1, std::abs(font.height));
         pageForms().call<void>("installStyle", toPage(fontFamiliesOf(font)), val(size));
     }
     void setIcon(const IconDefinition& definition) override;

@@ -54,10 +54,11 @@ Module['alakzatForms'] = (function () {
   // How the window looks is forms.css. A page made for the programs holds
   // it already, hashed in its policy; a program for any other page is
   // built with it as Module['alakzatFormsStyle'] and adds it here.
-  function installStyle(fontFamilies, fontSize) {
+  // The font's size is in pixels at a 16 px default font (forms.css).
+  function installStyle(fontFamilies, fontPixels) {
     const root = document.documentElement;
     root.style.setProperty('--alakzat-font', fontFamilies);
-    root.style.setProperty('--alakzat-font-size', fontSize);
+    root.style.setProperty('--alakzat-font-px', String(fontPixels));
     if (document.getElementById('alakzat-forms-style') || !Module['alakzatFormsStyle']) return;
     const element = document.createElement('style');
     element.id = 'alakzat-forms-style';
@@ -65,22 +66,43 @@ Module['alakzatForms'] = (function () {
     document.head.appendChild(element);
   }
 
-  // Below the window's width (with its margins), or on a touch screen, the
-  // window reflows into one column (forms.css, .alakzat-reflow); so does an
-  // open box. Otherwise the window is the definition's.
+  // Below the window's width (with its margins) at the user's text size,
+  // or on a touch screen, the window reflows into one column (forms.css,
+  // .alakzat-reflow); so does an open box. Otherwise the window is the
+  // definition's. The query is in em, the default font size, which a
+  // prerendered page's copy of it follows too; a larger minimum font size
+  // is measured here and added.
   let reflow = null;
   function watchReflow(windowElement, width) {
-    if (reflow && reflow.width === width && reflow.element === windowElement) return;
+    const query = window.matchMedia(`(max-width: ${(((width + 16) * beyondDefaultSize() - 0.02) / 16).toFixed(5)}em),`
+                                    + ' (pointer: coarse)');
+    if (reflow && reflow.media === query.media && reflow.element === windowElement) return;
     if (reflow) reflow.query.removeEventListener('change', reflow.apply);
-    const query = window.matchMedia(`(max-width: ${width + 16 - 0.02}px), (pointer: coarse)`);
     const apply = () => {
       windowElement.classList.toggle('alakzat-reflow', query.matches);
       if (openBox) openBox.box.classList.toggle('alakzat-reflow', query.matches);
     };
-    reflow = {element: windowElement, width: width, query: query, apply: apply};
+    reflow = {element: windowElement, media: query.media, query: query, apply: apply};
     query.addEventListener('change', apply);
     apply();
   }
+
+  // How much larger the window's unit is than the default font size makes
+  // it: more than 1 where the minimum font size enlarges the window's text.
+  // The default size is read as a width in rem, which the minimum leaves
+  // alone (the root's computed font size does not).
+  function beyondDefaultSize() {
+    if (typeof getComputedStyle !== 'function') return 1; // prerendering
+    const probe = newElement('span', 'alakzat-measure');
+    probe.style.width = '16rem';
+    mountPoint().appendChild(probe);
+    const unit = parseFloat(getComputedStyle(probe).getPropertyValue('--alakzat-px'));
+    const rem = probe.getBoundingClientRect().width / 16;
+    probe.remove();
+    const ratio = unit * 16 / rem;
+    return Number.isFinite(ratio) && ratio > 1 ? ratio : 1;
+  }
+
   const reflowing = () => reflow !== null && reflow.query.matches;
 
   // A label on the row of the field it names, left of it, gets as wide as
@@ -88,8 +110,8 @@ Module['alakzatForms'] = (function () {
   // there instead of running under the field. Read from the places the
   // definition gave, whichever layout shows.
   function fitLabels(client) {
-    const place = element => ({left: parseFloat(element.style.left), top: parseFloat(element.style.top),
-                               height: parseFloat(element.style.height)});
+    const place = element => ({left: definitionPixels(element.style.left), top: definitionPixels(element.style.top),
+                               height: definitionPixels(element.style.height)});
     for (const label of client.querySelectorAll('label[for]')) {
       const named = document.getElementById(label.htmlFor);
       if (!named) continue;
@@ -98,9 +120,15 @@ Module['alakzatForms'] = (function () {
       const at = place(label), to = place(field);
       if ([at.left, at.top, to.left, to.top, to.height].some(Number.isNaN)) continue;
       if (to.left <= at.left || at.top < to.top - 4 || at.top > to.top + to.height) continue;
-      label.style.maxWidth = (to.left - at.left - 2) + 'px';
+      label.style.maxWidth = `calc(${to.left - at.left - 2} * var(--alakzat-px))`;
       label.classList.add('alakzat-fitted');
     }
+  }
+
+  // The definition's pixels in a place the backend wrote, calc(N * unit).
+  function definitionPixels(length) {
+    const number = /^calc\((-?[\d.]+) \*/.exec(length);
+    return number ? Number(number[1]) : parseFloat(length);
   }
 
   // The first control takes the focus at start, but a window in a frame

@@ -28,6 +28,10 @@ int scaled(int pixelsAt96, UINT dpi);
 RECT outerRect(const RECT& client, DWORD style, DWORD exStyle, UINT dpi);
 int systemMetric(int index, UINT dpi);
 
+// The user's "Make text bigger" (Settings, Accessibility, Text size), in
+// percent: 100 to 225, and 100 where it was never set.
+UINT textScalePercent();
+
 // The program's icon from its resources at a size in pixels; null when the
 // program has none. The caller destroys it.
 HICON loadProgramIcon(int size);

@@ -141,7 +141,10 @@ public:
     void remove(Win32Control* control);
     int nextControlId() { return nextControlId_++; }
     HFONT font() const { return font_; }
-    UINT dpi() const { return dpi_; }
+    // The DPI the client area, the controls and the font are drawn at: the
+    // monitor's, enlarged by the user's text size. The frame, the caption
+    // bar and the icons are the system's, at the monitor's DPI alone.
+    UINT dpi() const { return layoutDpi(dpi_); }
     // Whether the controls' windows are made: a control made later makes
     // its own at once.
     bool controlsFinished() const { return controlsFinished_; }
@@ -177,6 +180,9 @@ private:
     void loadIcons();
     void destroyIcons();
     void changeDpi(UINT dpi, const RECT* suggested);
+    UINT layoutDpi(UINT monitorDpi) const { return MulDiv(monitorDpi, textScale_, 100); }
+    // A new text size: the window grows or shrinks where it stands.
+    void changeTextScale(UINT percent);
     void restoreFocus();
 
     // Not clipping its children: the form's background shows through a
@@ -186,6 +192,7 @@ private:
 
     HWND handle_ = nullptr;
     UINT dpi_ = 96;
+    UINT textScale_ = 100; // percent
     Bounds bounds_{};
     FontDefinition fontDefinition_{};
     HFONT font_ = nullptr;

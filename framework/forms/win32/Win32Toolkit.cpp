@@ -94,6 +94,16 @@ RECT outerRect(const RECT& client, DWORD style, DWORD exStyle, UINT dpi)
     return outer;
 }
 
+UINT textScalePercent()
+{
+    DWORD percent = 0;
+    DWORD size = sizeof percent;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Accessibility", L"TextScaleFactor", RRF_RT_REG_DWORD,
+                     nullptr, &percent, &size) != ERROR_SUCCESS)
+        return 100;
+    return std::clamp<UINT>(percent, 100, 225);
+}
+
 int systemMetric(int index, UINT dpi)
 {
     static const auto metricForDpi = userFunction<GetSystemMetricsForDpiFunction>("GetSystemMetricsForDpi");

@@ -77,6 +77,7 @@ Win32Window::Win32Window()
                               CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (handle_) {
         dpi_ = dpiOf(handle_);
+        textScale_ = textScalePercent();
         formWindowCreated(handle_);
     }
 }
@@ -201,6 +202,9 @@ LRESULT Win32Window::lifetimeAndSettings(UINT message, WPARAM wParam, LPARAM lPa
         // numbers written from now on follow them.
         if (lParam && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0)
             DecimalSeparator = userDecimalSeparator();
+        // The text size has no name of its own in the message: read again
+        // on every change, it moves nothing unless it changed.
+        changeTextScale(textScalePercent());
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
         for (Win32Control* control : controls_)
@@ -327,7 +331,7 @@ void Win32Window::fitFrameToClient()
 {
     // The frame the system draws may differ from what it computes for the
     // DPI: the client area is what must come out right.
-    const SIZE wanted{scaled(bounds_.width - frameWidth, dpi_), scaled(bounds_.height - frameHeight, dpi_)};
+    const SIZE wanted{scaled(bounds_.width - frameWidth, dpi()), scaled(bounds_.height - frameHeight, dpi())};
     RECT client{};
     RECT outer{};
     GetClientRect(handle_, &client);
@@ -341,14 +345,15 @@ void Win32Window::fitFrameToClient()
 
 RECT Win32Window::outerSizeAt(UINT dpi) const
 {
-    const RECT client{0, 0, scaled(bounds_.width - frameWidth, dpi), scaled(bounds_.height - frameHeight, dpi)};
+    const UINT layout = layoutDpi(dpi);
+    const RECT client{0, 0, scaled(bounds_.width - frameWidth, layout), scaled(bounds_.height - frameHeight, layout)};
     return outerRect(client, style, exStyle, dpi);
 }
 
 void Win32Window::makeFont()
 {
     LOGFONTW font{};
-    font.lfHeight = -scaled(std::max(1, std::abs(fontDefinition_.height)), dpi_);
+    font.lfHeight = -scaled(std::max(1, std::abs(fontDefinition_.height)), dpi());
     font.lfWeight = FW_NORMAL;
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_TT_PRECIS;
@@ -406,6 +411,19 @@ void Win32Window::changeDpi(UINT dpi, const RECT* suggested)
     makeFont();
     layoutControls();
     loadIcons();
+}
+
+void Win32Window::changeTextScale(UINT percent)
+{
+    if (percent == textScale_ || !handle_)
+        return;
+    textScale_ = percent;
+    const RECT outer = outerSize();
+    SetWindowPos(handle_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    fitFrameToClient();
+    makeFont();
+    layoutControls();
 }
 
 void Win32Window::setCaption(const std::string& caption)
