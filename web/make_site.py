@@ -17,7 +17,9 @@ with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
 - the icons drawn from the SVG (192 and 512 px, a maskable one), a web app
   manifest per program, and the service worker (sw.js) with the list of the
   site's files and a cache name of the version and a hash of them all;
-- beside every text file and the .wasm, its .br and .gz.
+- beside every text file and the .wasm, its .br and .gz;
+- the host configurations of --host-configs (nginx.conf, .htaccess) with
+  each page's policy in the headers they send.
 The same inputs give the same bytes.
 """
 
@@ -186,6 +188,20 @@ def manifest(program):
     }, ensure_ascii=False, separators=(",", ":")) + "\n"
 
 
+def host_configurations(folder, site):
+    """Each configuration of the folder into the site, its @CSP(page)@ the
+    policy that page's <meta> holds."""
+    def policy(match):
+        page = read(os.path.join(site, match.group(1))).decode()
+        found = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"', page)
+        if not found:
+            raise SystemExit(f"make_site: {match.group(1)} has no policy")
+        return html.unescape(found.group(1))
+    for name in ("nginx.conf", ".htaccess"):
+        text = read(os.path.join(folder, name)).decode()
+        write(os.path.join(site, name), re.sub(r"@CSP\(([^)]+)\)@", policy, text))
+
+
 def compress(site, name):
     data = read(os.path.join(site, name))
     with open(os.path.join(site, name + ".gz"), "wb") as file:
@@ -207,6 +223,7 @@ def main():
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
     parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
+    parser.add_argument("--host-configs", required=True, help="the folder of nginx.conf and .htaccess")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
 
@@ -251,6 +268,7 @@ def main():
     for name in sorted(os.listdir(site)):
         if name.endswith(COMPRESSED):
             compress(site, name)
+    host_configurations(args.host_configs, site)
     return 0
 
 
