@@ -2,14 +2,16 @@
 """Puts the browser build's static site together, after both programs are built.
 
   make_site.py --pages DIR --site DIR --version X.Y.Z --icon SVG
-               --worker TEMPLATE --register JS --prerender JS --forms-css CSS  PROGRAM_DIR...
+               --worker TEMPLATE --register JS --prerender JS --startup JS --forms-css CSS
+               --host-configs DIR  PROGRAM_DIR...
 
 --pages holds the pages as configured (each program's page, the index),
 with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
 .wasm. Into --site, made anew:
 - each program's page with its window as first drawn (prerender.js runs the
   built program under Node), its placing rules inline and hashed into the
-  page's policy, the .wasm preloaded beside the .js, its manifest and theme;
+  page's policy, the start-up script (--startup) right after it, hashed
+  there too, the .wasm preloaded beside the .js, its manifest and theme;
 - the .js and .wasm under names holding a hash of their content
   (alakzat-poli.1a2b3c4d.js), which may be cached for good; pages, the
   manifests, the icons and the service worker keep their names;
@@ -113,8 +115,16 @@ def with_styles_minified(page):
     return page.replace(policy.group(1), page_policy, 1)
 
 
-def program_page(page, program, window, script, wasm):
-    """The configured page with the window in it and the site's links."""
+def script_minified(js):
+    """The script without its comments and indentation."""
+    js = re.sub(r"/\*.*?\*/", "", js, flags=re.S)
+    lines = (line.strip() for line in js.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//"))
+
+
+def program_page(page, program, window, script, wasm, startup):
+    """The configured page with the window in it, the start-up script
+    after it, and the site's links."""
     css = window["css"]
     head = (f'<style id="alakzat-window-style">{css}</style>\n'
             f'<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>\n'
@@ -124,9 +134,12 @@ def program_page(page, program, window, script, wasm):
     if "</head>" not in page or "</main>" not in page:
         raise SystemExit(f"make_site: {program}'s page has no head or no main element")
     page = page.replace("</head>", head + "</head>", 1)
-    # The window right inside the mount point, where the backend looks.
-    page = page.replace("</main>", window["html"] + "\n</main>", 1)
+    # The window right inside the mount point, where the backend looks; the
+    # start-up script runs as soon as the window is parsed, before the
+    # first drawing.
+    page = page.replace("</main>", window["html"] + f"\n<script>{startup}</script>\n</main>", 1)
     page = add_to_policy(page, "style-src", csp_hash(css))
+    page = add_to_policy(page, "script-src", csp_hash(startup))
     old_script = f'<script src="{program}.js"></script>'
     if old_script not in page:
         raise SystemExit(f"make_site: {program}'s page does not load {program}.js")
@@ -222,6 +235,7 @@ def main():
     parser.add_argument("--worker", required=True)
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
+    parser.add_argument("--startup", required=True, help="the script each program's page runs before its program")
     parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
     parser.add_argument("--host-configs", required=True, help="the folder of nginx.conf and .htaccess")
     parser.add_argument("programs", nargs="+")
@@ -246,7 +260,8 @@ def main():
         write(os.path.join(site, wasm_name), wasm)
         write(os.path.join(site, script_name), script)
         page = read(os.path.join(args.pages, program + ".html")).decode()
-        page = with_styles_minified(program_page(page, program, window, script_name, wasm_name))
+        startup = script_minified(read(args.startup).decode())
+        page = with_styles_minified(program_page(page, program, window, script_name, wasm_name, startup))
         write(os.path.join(site, program + ".html"), page)
         write(os.path.join(site, program + ".webmanifest"), manifest(program))
         files += [program + ".html", script_name, wasm_name, program + ".webmanifest"]
