@@ -35,6 +35,13 @@
     reload.addEventListener('click', function () { location.reload(); });
     status.append(text, reload);
     if (focused) reload.focus();
+    // The reload goes to the server: a service worker may have kept what
+    // failed.
+    if (navigator.serviceWorker) {
+      navigator.serviceWorker.getRegistrations().then(function (all) {
+        all.forEach(function (registration) { registration.unregister(); });
+      }, function () {});
+    }
   }
 
   if (!form) return;
