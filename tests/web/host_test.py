@@ -21,6 +21,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -277,8 +278,8 @@ def check_pages_start(hosts):
     recorded and listed."""
     from selenium.webdriver.common.by import By
     from browser_run import BrowserSession
-    empty = os.path.join(os.environ.get("TMPDIR", "/tmp"))
-    with BrowserSession(empty, lang="hu-HU", window_size=(520, 680)) as session:
+    # Its own server goes unused: the pages come from the hosts.
+    with BrowserSession(tempfile.gettempdir(), lang="hu-HU", window_size=(520, 680)) as session:
         driver = session.driver
         for host in hosts:
             for port, prefix in host.roots:
@@ -305,9 +306,17 @@ def main():
         sys.exit(__doc__)
     site, work = (os.path.abspath(argument) for argument in sys.argv[1:])
     hosts = [start_serve(site)]
+    # As root, the servers' workers run as nobody, who may not reach into
+    # the build tree (under /root, say): they serve a copy that it can.
+    served, copy = site, None
+    if os.geteuid() == 0:
+        copy = tempfile.mkdtemp(prefix="alakzat-hosts-")
+        os.chmod(copy, 0o755)
+        served = os.path.join(copy, "site")
+        shutil.copytree(site, served)
     try:
         for start in (start_nginx, start_apache):
-            host, ports = start(site, work)
+            host, ports = start(served, work)
             hosts.append(host)
             for port in ports:
                 if not check(wait_for_port(port, host.process), f"{host.name} did not start; its log:"):
@@ -322,6 +331,8 @@ def main():
     finally:
         for host in hosts:
             host.stop()
+        if copy:
+            shutil.rmtree(copy, ignore_errors=True)
     return outcome("hosts", "make serve, nginx and Apache send the site alike")
 
 
