@@ -114,7 +114,7 @@ add_custom_command(
           --pages ${ALAKZAT_PAGES_DIR} --site ${ALAKZAT_SITE_DIR} --version ${PROJECT_VERSION}
           --icon ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
           --register ${PROJECT_SOURCE_DIR}/web/register-worker.js --prerender ${PROJECT_SOURCE_DIR}/web/prerender.js
-          --startup ${PROJECT_SOURCE_DIR}/web/startup.js
+          --startup ${PROJECT_SOURCE_DIR}/web/startup.js --closure-compiler ${ALAKZAT_CLOSURE_COMPILER}
           --forms-css ${ALAKZAT_FORMS_CSS} --host-configs ${PROJECT_SOURCE_DIR}/packaging/web
           ${site_program_dirs}
   DEPENDS ${site_tools} ${site_inputs} ${ALAKZAT_PAGES_DIR}/index.html ${ALAKZAT_FORMS_CSS}

@@ -2,7 +2,7 @@
 """Puts the browser build's static site together, after both programs are built.
 
   make_site.py --pages DIR --site DIR --version X.Y.Z --icon SVG
-               --worker TEMPLATE --register JS --prerender JS --startup JS --forms-css CSS
+               --worker TEMPLATE --register JS --prerender JS --startup JS --closure-compiler EXE --forms-css CSS
                --host-configs DIR  PROGRAM_DIR...
 
 --pages holds the pages as configured (each program's page, the index),
@@ -115,11 +115,13 @@ def with_styles_minified(page):
     return page.replace(policy.group(1), page_policy, 1)
 
 
-def script_minified(js):
-    """The script without its comments and indentation."""
-    js = re.sub(r"/\*.*?\*/", "", js, flags=re.S)
-    lines = (line.strip() for line in js.splitlines())
-    return "\n".join(line for line in lines if line and not line.startswith("//"))
+def script_minified(path, closure_compiler):
+    """The script as the closure compiler makes it small (its names kept
+    where they are properties), without a line break at the end."""
+    result = subprocess.run([closure_compiler, "--js", path, "--compilation_level", "SIMPLE",
+                             "--language_out", "ECMASCRIPT_2017", "--charset", "UTF-8"],
+                            check=True, stdout=subprocess.PIPE)
+    return result.stdout.decode().strip()
 
 
 def program_page(page, program, window, script, wasm, startup):
@@ -236,6 +238,7 @@ def main():
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
     parser.add_argument("--startup", required=True, help="the script each program's page runs before its program")
+    parser.add_argument("--closure-compiler", required=True, help="what makes the start-up script small")
     parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
     parser.add_argument("--host-configs", required=True, help="the folder of nginx.conf and .htaccess")
     parser.add_argument("programs", nargs="+")
@@ -260,7 +263,7 @@ def main():
         write(os.path.join(site, wasm_name), wasm)
         write(os.path.join(site, script_name), script)
         page = read(os.path.join(args.pages, program + ".html")).decode()
-        startup = script_minified(read(args.startup).decode())
+        startup = script_minified(args.startup, args.closure_compiler)
         page = with_styles_minified(program_page(page, program, window, script_name, wasm_name, startup))
         write(os.path.join(site, program + ".html"), page)
         write(os.path.join(site, program + ".webmanifest"), manifest(program))
