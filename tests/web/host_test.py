@@ -41,6 +41,9 @@ TYPES = {
     ".png": "image/png",
 }
 SUB_FOLDER = "/alakzat/"
+# What a certificate authority fetches to check the host: not the site's,
+# and not to be refused with its hidden files.
+CHALLENGE = ".well-known/acme-challenge/token"
 # Debian's Apache modules a shared host has, and its own mime.conf,
 # deflate.conf and dir.conf, which the .htaccess must get along with.
 APACHE_MODULES = ["mpm_event", "authz_core", "mime", "dir", "headers", "rewrite", "expires", "filter", "deflate",
@@ -306,14 +309,16 @@ def main():
         sys.exit(__doc__)
     site, work = (os.path.abspath(argument) for argument in sys.argv[1:])
     hosts = [start_serve(site)]
-    # As root, the servers' workers run as nobody, who may not reach into
-    # the build tree (under /root, say): they serve a copy that it can.
-    served, copy = site, None
-    if os.geteuid() == 0:
-        copy = tempfile.mkdtemp(prefix="alakzat-hosts-")
-        os.chmod(copy, 0o755)
-        served = os.path.join(copy, "site")
-        shutil.copytree(site, served)
+    # The servers serve a copy: as root their workers run as nobody, who
+    # may not reach into the build tree (under /root, say); and the copy
+    # holds a certificate's challenge as a host puts it there.
+    copy = tempfile.mkdtemp(prefix="alakzat-hosts-")
+    os.chmod(copy, 0o755)
+    served = os.path.join(copy, "site")
+    shutil.copytree(site, served)
+    os.makedirs(os.path.join(served, CHALLENGE.rsplit("/", 1)[0]))
+    with open(os.path.join(served, CHALLENGE), "w") as file:
+        file.write("challenge")
     try:
         for start in (start_nginx, start_apache):
             host, ports = start(served, work)
@@ -327,12 +332,15 @@ def main():
             for port, prefix in host.roots:
                 check_files(site, host, port, prefix)
                 check_nothing_else(site, host, port, prefix)
+                if host.name != "make serve":
+                    response, body = get(port, prefix + CHALLENGE)
+                    check((response.status, body) == (200, b"challenge"),
+                          f"{host.name} at {prefix}: a certificate's challenge answered {response.status}")
         check_pages_start(hosts)
     finally:
         for host in hosts:
             host.stop()
-        if copy:
-            shutil.rmtree(copy, ignore_errors=True)
+        shutil.rmtree(copy, ignore_errors=True)
     return outcome("hosts", "make serve, nginx and Apache send the site alike")
 
 
