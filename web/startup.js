@@ -77,8 +77,12 @@
   form.removeAttribute('inert');
   var first = form.querySelector('[data-alakzat-focus]');
   // As forms.js decides it: a window in a frame takes the focus only when
-  // its frame has it.
+  // its frame has it. In the first frame, before it is drawn: the layout
+  // the focus needs is that frame's, not one more inside the parsing.
   var framed = true;
   try { framed = window.self !== window.top; } catch (error) { /* another origin's frame */ }
-  if (first && (!framed || document.hasFocus())) first.focus({preventScroll: framed});
+  requestAnimationFrame(function () {
+    if (first && !start.failed && document.activeElement === document.body && (!framed || document.hasFocus()))
+      first.focus({preventScroll: framed});
+  });
 })();
