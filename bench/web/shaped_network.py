@@ -66,7 +66,8 @@ WAIT_FOR = """
 const done = arguments[arguments.length - 1];
 const check = () => {
   const paint = performance.getEntriesByName('first-contentful-paint')[0];
-  const ready = document.documentElement.hasAttribute('data-alakzat-ready') || arguments[0];
+  // The program has taken the window over (or the page has none).
+  const ready = !document.querySelector('[data-alakzat-prerendered]') || arguments[0];
   if (paint && window.benchEdit1At !== undefined && ready) done([paint.startTime, window.benchEdit1At]);
   else setTimeout(check, 50);
 };
