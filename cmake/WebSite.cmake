@@ -97,8 +97,10 @@ endforeach()
 # their hash, the manifests, icons and service worker, and every file's .br
 # and .gz. The programs are linked in folders of their own names.
 set(site_tools ${PROJECT_SOURCE_DIR}/web/make_site.py ${PROJECT_SOURCE_DIR}/web/prerender.js
+               ${PROJECT_SOURCE_DIR}/web/startup.js
                ${PROJECT_SOURCE_DIR}/web/service-worker.js ${PROJECT_SOURCE_DIR}/web/register-worker.js
-               ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg)
+               ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg
+               ${PROJECT_SOURCE_DIR}/packaging/web/nginx.conf ${PROJECT_SOURCE_DIR}/packaging/web/.htaccess)
 set(site_programs alakzat-poli alakzat-tipus)
 set(site_program_dirs)
 set(site_inputs)
@@ -112,7 +114,8 @@ add_custom_command(
           --pages ${ALAKZAT_PAGES_DIR} --site ${ALAKZAT_SITE_DIR} --version ${PROJECT_VERSION}
           --icon ${PROJECT_SOURCE_DIR}/desktop/alakzat.svg --worker ${PROJECT_SOURCE_DIR}/web/service-worker.js
           --register ${PROJECT_SOURCE_DIR}/web/register-worker.js --prerender ${PROJECT_SOURCE_DIR}/web/prerender.js
-          --forms-css ${ALAKZAT_FORMS_CSS}
+          --startup ${PROJECT_SOURCE_DIR}/web/startup.js --closure-compiler ${ALAKZAT_CLOSURE_COMPILER}
+          --forms-css ${ALAKZAT_FORMS_CSS} --host-configs ${PROJECT_SOURCE_DIR}/packaging/web
           ${site_program_dirs}
   DEPENDS ${site_tools} ${site_inputs} ${ALAKZAT_PAGES_DIR}/index.html ${ALAKZAT_FORMS_CSS}
   COMMENT "Making the site in ${ALAKZAT_SITE_DIR}"

@@ -52,6 +52,10 @@ if ! { cmake --preset web && cmake --build --preset web; } >"$work/web-build.log
   exit 1
 fi
 bench/web/first_drawing.py build/web/site "${BENCH_WEB_RUNS:-21}"
+# The same pages on a slow phone network the server shapes: until the
+# first field takes text, against the floor's first drawing.
+echo
+bench/web/shaped_network.py build/web/site "${BENCH_SHAPED_RUNS:-11}"
 # The same pages from outside: Lighthouse, mobile and desktop, against each
 # page's floor, through make serve's server.
 echo

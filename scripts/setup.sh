@@ -60,7 +60,8 @@ add_group() {
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
-      packages+=(desktop-file-utils appstream) ;;  # checking the desktop entries and the metainfo
+      packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
+      packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)
       echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web, windows, release, reproducible)" >&2
       exit 2 ;;
@@ -101,6 +102,15 @@ if ((${#missing[@]})); then
   # wait for its lock rather than fail.
   wait_lock=(-o DPkg::Lock::Timeout=900)
   as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" update -qq
+  # The tests run nginx and Apache themselves, on free ports: their
+  # packages' services are not started at install, where both would want
+  # port 80 (Debian's policy-rc.d, for this install alone).
+  policy=/usr/sbin/policy-rc.d
+  if [[ " ${missing[*]} " =~ \ (nginx|apache2)\  && ! -e $policy ]]; then
+    printf '#!/bin/sh\ncase "$1" in nginx|apache2|apache-htcacheclean) exit 101 ;; esac\nexit 0\n' | as_root tee $policy >/dev/null
+    as_root chmod 755 $policy
+    trap 'as_root rm -f '"$policy" EXIT
+  fi
   as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 

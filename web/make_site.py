@@ -2,14 +2,16 @@
 """Puts the browser build's static site together, after both programs are built.
 
   make_site.py --pages DIR --site DIR --version X.Y.Z --icon SVG
-               --worker TEMPLATE --register JS --prerender JS --forms-css CSS  PROGRAM_DIR...
+               --worker TEMPLATE --register JS --prerender JS --startup JS --closure-compiler EXE --forms-css CSS
+               --host-configs DIR  PROGRAM_DIR...
 
 --pages holds the pages as configured (each program's page, the index),
 with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
 .wasm. Into --site, made anew:
 - each program's page with its window as first drawn (prerender.js runs the
   built program under Node), its placing rules inline and hashed into the
-  page's policy, the .wasm preloaded beside the .js, its manifest and theme;
+  page's policy, the start-up script (--startup) right after it, hashed
+  there too, the .wasm preloaded beside the .js, its manifest and theme;
 - the .js and .wasm under names holding a hash of their content
   (alakzat-poli.1a2b3c4d.js), which may be cached for good; pages, the
   manifests, the icons and the service worker keep their names;
@@ -17,7 +19,9 @@ with their Content-Security-Policy; each PROGRAM_DIR a program's .js and
 - the icons drawn from the SVG (192 and 512 px, a maskable one), a web app
   manifest per program, and the service worker (sw.js) with the list of the
   site's files and a cache name of the version and a hash of them all;
-- beside every text file and the .wasm, its .br and .gz.
+- beside every text file and the .wasm, its .br and .gz;
+- the host configurations of --host-configs (nginx.conf, .htaccess) with
+  each page's policy in the headers they send.
 The same inputs give the same bytes.
 """
 
@@ -111,8 +115,18 @@ def with_styles_minified(page):
     return page.replace(policy.group(1), page_policy, 1)
 
 
-def program_page(page, program, window, script, wasm):
-    """The configured page with the window in it and the site's links."""
+def script_minified(path, closure_compiler):
+    """The script as the closure compiler makes it small (its names kept
+    where they are properties), without a line break at the end."""
+    result = subprocess.run([closure_compiler, "--js", path, "--compilation_level", "SIMPLE",
+                             "--language_out", "ECMASCRIPT_2017", "--charset", "UTF-8"],
+                            check=True, stdout=subprocess.PIPE)
+    return result.stdout.decode().strip()
+
+
+def program_page(page, program, window, script, wasm, startup):
+    """The configured page with the window in it, the start-up script
+    after it, and the site's links."""
     css = window["css"]
     head = (f'<style id="alakzat-window-style">{css}</style>\n'
             f'<link rel="preload" href="{wasm}" as="fetch" type="application/wasm" crossorigin>\n'
@@ -122,9 +136,12 @@ def program_page(page, program, window, script, wasm):
     if "</head>" not in page or "</main>" not in page:
         raise SystemExit(f"make_site: {program}'s page has no head or no main element")
     page = page.replace("</head>", head + "</head>", 1)
-    # The window right inside the mount point, where the backend looks.
-    page = page.replace("</main>", window["html"] + "\n</main>", 1)
+    # The window right inside the mount point, where the backend looks; the
+    # start-up script runs as soon as the window is parsed, before the
+    # first drawing.
+    page = page.replace("</main>", window["html"] + f"\n<script>{startup}</script>\n</main>", 1)
     page = add_to_policy(page, "style-src", csp_hash(css))
+    page = add_to_policy(page, "script-src", csp_hash(startup))
     old_script = f'<script src="{program}.js"></script>'
     if old_script not in page:
         raise SystemExit(f"make_site: {program}'s page does not load {program}.js")
@@ -186,6 +203,20 @@ def manifest(program):
     }, ensure_ascii=False, separators=(",", ":")) + "\n"
 
 
+def host_configurations(folder, site):
+    """Each configuration of the folder into the site, its @CSP(page)@ the
+    policy that page's <meta> holds."""
+    def policy(match):
+        page = read(os.path.join(site, match.group(1))).decode()
+        found = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"', page)
+        if not found:
+            raise SystemExit(f"make_site: {match.group(1)} has no policy")
+        return html.unescape(found.group(1))
+    for name in ("nginx.conf", ".htaccess"):
+        text = read(os.path.join(folder, name)).decode()
+        write(os.path.join(site, name), re.sub(r"@CSP\(([^)]+)\)@", policy, text))
+
+
 def compress(site, name):
     data = read(os.path.join(site, name))
     with open(os.path.join(site, name + ".gz"), "wb") as file:
@@ -206,7 +237,10 @@ def main():
     parser.add_argument("--worker", required=True)
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
+    parser.add_argument("--startup", required=True, help="the script each program's page runs before its program")
+    parser.add_argument("--closure-compiler", required=True, help="what makes the start-up script small")
     parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
+    parser.add_argument("--host-configs", required=True, help="the folder of nginx.conf and .htaccess")
     parser.add_argument("programs", nargs="+")
     args = parser.parse_args()
 
@@ -229,7 +263,8 @@ def main():
         write(os.path.join(site, wasm_name), wasm)
         write(os.path.join(site, script_name), script)
         page = read(os.path.join(args.pages, program + ".html")).decode()
-        page = with_styles_minified(program_page(page, program, window, script_name, wasm_name))
+        startup = script_minified(args.startup, args.closure_compiler)
+        page = with_styles_minified(program_page(page, program, window, script_name, wasm_name, startup))
         write(os.path.join(site, program + ".html"), page)
         write(os.path.join(site, program + ".webmanifest"), manifest(program))
         files += [program + ".html", script_name, wasm_name, program + ".webmanifest"]
@@ -251,6 +286,7 @@ def main():
     for name in sorted(os.listdir(site)):
         if name.endswith(COMPRESSED):
             compress(site, name)
+    host_configurations(args.host_configs, site)
     return 0
 
 

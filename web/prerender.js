@@ -4,7 +4,8 @@
 // FORMS.css is the backend's stylesheet, for a program built without it
 // (the site's pages hold it).
 // html is the window's markup, marked as prerendered (the DOM backend takes
-// its elements over by their ids) and inert until then; css places its
+// its elements over by their ids) and inert until the page's start-up
+// script makes it answer, its first focus marked; css places its
 // elements as the program placed them, since a page under a strict policy
 // may hold no style attribute. Only what the DOM backend uses at start-up
 // is here; anything else fails loudly.
@@ -331,6 +332,11 @@ const started = Date.now();
     rules.push(`@media ${mediaQueries[mediaQueries.length - 1]}{` +
                reflow[1].replace(/\/\*[\s\S]*?\*\//g, '').replace(/\.alakzat-reflow\b/g, '[data-alakzat-prerendered]')
                  .replace(/\s+/g, ' ').trim() + '}');
+  // The control the program gives the focus at start, which the page's
+  // start-up script focuses at the first drawing.
+  const focused = document.activeElement;
+  if (focused && windows.some(window => window !== focused && window.contains(focused)))
+    focused.setAttribute('data-alakzat-focus', '');
   let html = '';
   for (const window of windows) {
     window.setAttribute('data-alakzat-prerendered', '');

@@ -11,12 +11,16 @@ What it sends, which is what the README asks of any host:
 - files whose name holds a hash of their content (alakzat-poli.1a2b3c4d5e.js)
   with a year's cache lifetime, immutable; everything else (the pages, the
   manifests, the icons, the service worker) to be revalidated on each use,
-  by its ETag, answered with 304 when unchanged.
-Only GET and HEAD, only files inside SITE.
+  by its ETag, answered with 304 when unchanged;
+- each page's Content-Security-Policy, the one its <meta> holds, as a header
+  too, and X-Content-Type-Options: nosniff with every file.
+Only GET and HEAD, only the site's files inside SITE: not the hosts'
+configurations beside them (nginx.conf, .htaccess).
 """
 
 import argparse
 import hashlib
+import html
 import http.server
 import os
 import re
@@ -35,6 +39,7 @@ TYPES = {
 }
 VERSIONED = re.compile(r"\.[0-9a-f]{10}\.[a-z]+$")
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+POLICY = re.compile(rb'<meta http-equiv="Content-Security-Policy" content="([^"]*)"')
 
 
 def accepted_encodings(header):
@@ -72,10 +77,11 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             path += "index.html"
         root = os.path.realpath(self.root)
         file = os.path.realpath(os.path.join(root, path.lstrip("/")))
-        if os.path.commonpath([root, file]) != root or not os.path.isfile(file):
+        name = os.path.basename(file)
+        if (os.path.commonpath([root, file]) != root or not os.path.isfile(file) or name.startswith(".")
+                or name == "nginx.conf"):
             self.send_error(404)
             return
-        name = os.path.basename(file)
         extension = os.path.splitext(name)[1]
 
         served, encoding = file, None
@@ -96,6 +102,11 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             return
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(extension, "application/octet-stream"))
+        if extension == ".html":
+            with open(file, "rb") as handle:
+                policy = POLICY.search(handle.read())
+            if policy:
+                self.send_header("Content-Security-Policy", html.unescape(policy.group(1).decode()))
         if encoding:
             self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(body)))

@@ -52,7 +52,7 @@ def floor_page(site, program):
         driver = session.driver
         for _ in range(200):
             if driver.execute_script("const f = document.getElementById('Form1');"
-                                     "return !!f && !f.hidden && !f.inert;"):
+                                     "return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');"):
                 break
             time.sleep(0.05)
         page = driver.execute_script("""

@@ -99,7 +99,7 @@ def html_validate(site):
 
 def window_shown(driver):
     return wait_until(lambda: driver.execute_script(
-        "const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;"))
+        "const f = document.getElementById('Form1'); return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');"))
 
 
 def axe_program(session, program, scheme):
@@ -147,7 +147,7 @@ def axe_index(session):
                            {"width": 1024, "height": 400, "deviceScaleFactor": 1, "mobile": False})
     session.open("index.html")
     frames_ready = "return [...document.querySelectorAll('iframe')].every(f => { const d = f.contentDocument;" \
-                   " const w = d && d.getElementById('Form1'); return !!w && !w.hidden && !w.inert; });"
+                   " const w = d && d.getElementById('Form1'); return !!w && !w.hidden && d.documentElement.hasAttribute('data-alakzat-ready'); });"
     check(wait_until(lambda: driver.execute_script(frames_ready)), "index: the frames show no window")
     time.sleep(0.5)
     state = driver.execute_script("return [document.activeElement.tagName, scrollY];")

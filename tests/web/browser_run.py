@@ -173,10 +173,13 @@ class BrowserSession:
     engine = "chromium"
 
     def __init__(self, folder, lang="en-US", window_size=(1024, 768), scale=1.0, pages=None, handler=None,
-                 font_sizes=None):
+                 font_sizes=None, flags=(), page_load_strategy="normal"):
         self.folder = os.path.abspath(folder)
         # The user's text size, as Settings, Appearance sets it: {"default": px, "minimum": px}.
         self.font_sizes = font_sizes or {}
+        self.flags = list(flags)  # more of Chromium's, after the ones above
+        # "none": the driver acts on a page that is still loading, as a user does.
+        self.page_load_strategy = page_load_strategy
         self.lang = lang
         self.window_size = window_size
         self.scale = scale
@@ -213,8 +216,9 @@ class BrowserSession:
     def _start_browser(self):
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
-        for flag in CHROMIUM_FLAGS + OFFLINE_FLAGS:
+        for flag in CHROMIUM_FLAGS + OFFLINE_FLAGS + self.flags:
             options.add_argument(flag)
+        options.page_load_strategy = self.page_load_strategy
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
         options.add_argument(f"--user-data-dir={self.profile}")

@@ -31,6 +31,15 @@ void placeElement(val& element, const Bounds& b)
 
 val containerOf(ContainerPeer& parent) { return dynamic_cast<WebContainer&>(parent).containerElement(); }
 
+// A field's text, but not over what the user typed into the page's window
+// before the program took it over: the program's start-up text is the one
+// the page was drawn with.
+void writeEarlyTextKept(val& input, const std::string& text)
+{
+    if (!pageForms().call<bool>("keepsEarlyText", input))
+        writeIfChanged(input, "value", text);
+}
+
 // A field that holds as much as a desktop one does, and that the browser
 // neither completes nor checks the spelling of.
 void makeField(val& input)
@@ -168,7 +177,7 @@ public:
         attach(std::move(parent));
     }
 
-    void setText(const std::string& text) override { writeIfChanged(named_, "value", text); }
+    void setText(const std::string& text) override { writeEarlyTextKept(named_, text); }
     std::string text() const override { return fromPage(named_["value"]); }
 };
 
@@ -220,7 +229,7 @@ public:
         nameOptions(listbox_);
     }
     void select(int index) override { pageForms().call<void>("markOption", named_, listbox_, val(index), val(true)); }
-    void setText(const std::string& text) override { writeIfChanged(named_, "value", text); }
+    void setText(const std::string& text) override { writeEarlyTextKept(named_, text); }
     std::string text() const override { return fromPage(named_["value"]); }
     void highlight(int index) override
     {

@@ -103,6 +103,8 @@ public:
         pageForms().call<void>("fitLabels", client_);
         if (firstFocus)
             pageForms().call<void>("focusAtStart", dynamic_cast<WebElementHolder&>(*firstFocus).namedElement());
+        // What the user did before now reaches the program.
+        pageForms().call<void>("started");
     }
     void close() override { window_.set("hidden", val(true)); }
 

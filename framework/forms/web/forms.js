@@ -27,21 +27,82 @@ Module['alakzatForms'] = (function () {
     document.documentElement.setAttribute('data-alakzat-running-events', String(running));
   }
 
-  function report(peer, kind, index) {
-    if (openBox) return;
+  // A page that holds the window as first drawn has a start-up script
+  // (the site's startup.js): input made before the program was ready waits
+  // in its list, in order, as [element, kind, index], and is handed to the
+  // program once the window is taken over. Other pages have none.
+  const start = (typeof window !== 'undefined' && window['alakzatStart']) || null;
+  // The number the program knows each control's element by, from when the
+  // program has taken it over; and the elements listened to already.
+  const peers = new WeakMap();
+  const wired = new WeakSet();
+  let waiting = start !== null;  // until the early input has been handed over
+
+  function report(element, kind, index) {
+    if (waiting) start['early'].push([element, kind, index]);
+    else deliver(peers.get(element), kind, index);
+  }
+
+  // The program's answer to one input; kept when it has finished, a box it
+  // opened closed.
+  function deliver(peer, kind, index) {
+    if (openBox || !peer) return Promise.resolve();
     countRunning(1);
     const finished = () => countRunning(-1);
+    const failed = error => { finished(); console.error('alakzat: an event failed:', error); };
     try {
       const done = Module['ccall']('alakzat_forms_event', null, ['number', 'number', 'number'], [peer, kind, index],
                                    {'async': true});
-      if (done && typeof done.then === 'function')
-        done.then(finished, error => { finished(); console.error('alakzat: an event failed:', error); });
-      else
-        finished();
-    } catch (error) {
+      if (done && typeof done.then === 'function') return done.then(finished, failed);
       finished();
-      console.error('alakzat: an event failed:', error);
+    } catch (error) {
+      failed(error);
     }
+    return Promise.resolve();
+  }
+
+  // The window is the program's: what the user did before that reaches the
+  // program now, one input after the other, and then the page says it is
+  // ready (data-alakzat-ready). After the program's start has returned to
+  // the browser, which then runs the input.
+  function started() {
+    if (start) start['ready'] = true;
+    const handOver = () => {
+      const next = start ? start['early'].shift() : undefined;
+      if (next) {
+        deliver(peers.get(next[0]), next[1], next[2]).then(handOver);
+        return;
+      }
+      waiting = false;
+      document.documentElement.setAttribute('data-alakzat-ready', '');
+    };
+    setTimeout(handOver, 0);
+  }
+
+  // The window in the page as first drawn answers from when forms.js is
+  // loaded: its combo boxes open, move and pick; their input and the
+  // buttons' clicks wait for the program (report). The program's own wiring
+  // then finds them listened to and names their peers.
+  function listenBeforeStart() {
+    if (!start) return;
+    start['forms'] = true;
+    Module['printErr'] = text => {
+      // The runtime's word for an end it cannot go on from.
+      if (/^Aborted\(/.test(text)) start['fail'](/fetch|failed to load/i.test(text) ? 'load' : 'start');
+      console.warn(text);
+    };
+    const prerendered = document.querySelector('[data-alakzat-prerendered]');
+    if (!prerendered) return;
+    for (const combo of prerendered.querySelectorAll('.alakzat-combo'))
+      wireComboBox(combo.querySelector('input'), combo.querySelector('button'), combo.querySelector('[role="listbox"]'), 0);
+    for (const button of prerendered.querySelectorAll('button'))
+      if (!button.closest('.alakzat-combo')) wireButton(button, 0);
+  }
+
+  // Text the user typed or picked into a field of the window before the
+  // program took it over, which the program's start-up texts leave alone.
+  function keepsEarlyText(input) {
+    return start !== null && input.closest('[data-alakzat-prerendered]') !== null && input.value !== input.defaultValue;
   }
 
   function programName() {
@@ -135,6 +196,7 @@ Module['alakzatForms'] = (function () {
   // takes it only when its frame has it: a page showing programs in frames
   // keeps its own focus and its scroll position.
   function focusAtStart(element) {
+    if (start) return; // given at the first drawing (startup.js)
     let framed = true;
     try { framed = window.self !== window.top; } catch (error) { /* another origin's frame */ }
     if (!framed || document.hasFocus()) element.focus({'preventScroll': framed});
@@ -167,17 +229,23 @@ Module['alakzatForms'] = (function () {
   }
 
   function wireButton(button, peer) {
-    button.addEventListener('click', () => report(peer, CLICKED, 0));
+    if (peer) peers.set(button, peer);
+    if (wired.has(button)) return;
+    wired.add(button);
+    button.addEventListener('click', () => report(button, CLICKED, 0));
   }
 
   // An editable drop-down after the ARIA combobox pattern: the input holds
   // the text; the arrow button and Alt+Down open the list; arrows move the
   // active option, Enter or a click picks it, Escape closes.
   function wireComboBox(input, arrow, listbox, peer) {
-    const list = comboBoxList(input, arrow, listbox, peer);
+    if (peer) peers.set(input, peer);
+    if (wired.has(input)) return;
+    wired.add(input);
+    const list = comboBoxList(input, arrow, listbox);
     wireComboBoxPointer(list, input, arrow, listbox);
     input.addEventListener('blur', () => list.close());
-    input.addEventListener('input', () => report(peer, EDITED, 0));
+    input.addEventListener('input', () => report(input, EDITED, 0));
     input.addEventListener('keydown', event => {
       const answer = comboBoxKeys.get(event.key);
       if (answer && answer(list, event.altKey)) event.preventDefault();
@@ -187,7 +255,7 @@ Module['alakzatForms'] = (function () {
   // A combo box's list: open or closed, its active option (the one the
   // arrows move and Enter picks), and picking one, which the program is
   // told of.
-  function comboBoxList(input, arrow, listbox, peer) {
+  function comboBoxList(input, arrow, listbox) {
     let active = -1;
     const options = () => Array.from(listbox.children);
     const isOpen = () => !listbox.hidden;
@@ -224,7 +292,7 @@ Module['alakzatForms'] = (function () {
       if (index < 0 || index >= all.length) return;
       markSelected(listbox, index);
       input.value = all[index].textContent;
-      report(peer, PICKED, index);
+      report(input, PICKED, index);
     }
     return {
       options: options, isOpen: isOpen, open: open, close: close, pick: pick, setActive: setActive,
@@ -295,6 +363,7 @@ Module['alakzatForms'] = (function () {
   // The combo box's own marking of an item, from code: shows its text when
   // asked to, reports nothing.
   function markOption(input, listbox, index, showText) {
+    if (keepsEarlyText(input)) return;
     markSelected(listbox, index);
     const all = listbox.children;
     const text = index >= 0 && index < all.length ? all[index].textContent : '';
@@ -380,6 +449,8 @@ Module['alakzatForms'] = (function () {
     return openBox ? openBox.whenClosed : Promise.resolve();
   }
 
+  listenBeforeStart();
+
   // Quoted: the C++ side and the tests call these by name, and the closure
   // compiler renames every property it is not shown as a string.
   return {
@@ -387,6 +458,6 @@ Module['alakzatForms'] = (function () {
     'focusAtStart': focusAtStart, 'mountPoint': mountPoint, 'retag': retag, 'putLast': putLast,
     'wireButton': wireButton, 'wireComboBox': wireComboBox, 'markOption': markOption,
     'openMessageBox': openMessageBox, 'whenMessageBoxClosed': whenMessageBoxClosed,
-    'isMessageBoxOpen': () => openBox !== null,
+    'isMessageBoxOpen': () => openBox !== null, 'started': started, 'keepsEarlyText': keepsEarlyText,
   };
 })();

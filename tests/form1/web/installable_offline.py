@@ -48,7 +48,7 @@ def quiet_handler(site):
 
 def window_ready(driver):
     return wait_until(lambda: driver.execute_script(
-        "const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;"))
+        "const f = document.getElementById('Form1'); return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');"))
 
 
 def worker_ready(driver):

@@ -52,7 +52,7 @@ class Page:
         self.program = program
         session.open(f"{program}.html")
         check(wait_until(lambda: self.driver.execute_script(
-            "const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;")), f"{program}: no window")
+            "const f = document.getElementById('Form1'); return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');")), f"{program}: no window")
 
     def element(self, id_):
         return self.driver.find_element(By.ID, id_)

@@ -64,7 +64,7 @@ return {reflowed: root.classList.contains('alakzat-reflow') || (root.hasAttribut
 
 class Page:
     def __init__(self, browser, program, width, height, touch, scale=1,
-                 ready="const f = document.getElementById('Form1'); return !!f && !f.hidden && !f.inert;"):
+                 ready="const f = document.getElementById('Form1'); return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');"):
         self.browser, self.program, self.driver = browser, program, browser.driver
         self.touch = touch
         self.cdp("Emulation.setDeviceMetricsOverride",
