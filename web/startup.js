@@ -13,6 +13,7 @@
   var status = document.getElementById('alakzat-start');
   var start = window.alakzatStart = {early: [], forms: false, ready: false, failed: false, fail: fail};
   var CLICKED = 2, EDITED = 1;
+  var forgotten = Promise.resolve();
   var REASONS = {
     wasm: 'Ez a böngésző nem futtat WebAssemblyt, vagy ki van kapcsolva benne (például az iPhone zárolási módjában).',
     load: 'A program egy része nem érkezett meg a kiszolgálóról.',
@@ -32,16 +33,23 @@
     var reload = document.createElement('button');
     reload.type = 'button';
     reload.textContent = 'Újratöltés';
-    reload.addEventListener('click', function () { location.reload(); });
+    reload.addEventListener('click', function () {
+      forgotten.then(function () { location.reload(); });
+    });
     status.append(text, reload);
     if (focused) reload.focus();
     // The reload goes to the server: a service worker may have kept what
-    // failed.
-    if (navigator.serviceWorker) {
-      navigator.serviceWorker.getRegistrations().then(function (all) {
-        all.forEach(function (registration) { registration.unregister(); });
-      }, function () {});
-    }
+    // failed, and one registered before the failure still answers the
+    // reload until it is gone, so its caches go as well.
+    forgotten = Promise.all([
+      navigator.serviceWorker ? navigator.serviceWorker.getRegistrations().then(function (all) {
+        return Promise.all(all.map(function (registration) { return registration.unregister(); }));
+      }) : null,
+      window.caches ? caches.keys().then(function (names) {
+        return Promise.all(names.filter(function (name) { return name.indexOf('alakzat-') === 0; })
+          .map(function (name) { return caches.delete(name); }));
+      }) : null
+    ]).then(null, function () {});
   }
 
   if (!form) return;

@@ -75,6 +75,7 @@ Module['alakzatForms'] = (function () {
       }
       waiting = false;
       document.documentElement.setAttribute('data-alakzat-ready', '');
+      if (start && start['whenReady']) start['whenReady']();
     };
     setTimeout(handOver, 0);
   }
