@@ -33,13 +33,6 @@ std::string nameOf(HWND window)
     return "?";
 }
 
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
 // Where a control is in the form's client area.
 RECT placeOf(HWND window)
 {

@@ -107,13 +107,6 @@ SIZE textExtentIn(HWND window, const std::wstring& text, UINT format = DT_SINGLE
     return {box.right, box.bottom};
 }
 
-std::wstring textOf(HWND window)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
 // The window at `percent` of its size at 96 DPI: the client area, every
 // control's place and the font; each caption and the listed sentence fit.
 void expectDrawnAt(int percent)

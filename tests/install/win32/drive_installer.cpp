@@ -13,6 +13,7 @@
 // Exits with 0 when the window was there and answered.
 
 #include "framework/forms/win32/Win32Text.h"
+#include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
 
@@ -24,22 +25,6 @@
 namespace {
 
 using forms::backend::fromWide;
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring textOf(HWND window)
-{
-    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000)
 {

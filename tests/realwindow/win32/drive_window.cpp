@@ -9,6 +9,7 @@
 // Exits with 0 when every text read back is the expected one.
 
 #include "framework/forms/win32/Win32Text.h"
+#include "tests/support/win32/WindowProbes.h"
 
 #include <windows.h>
 
@@ -22,24 +23,6 @@ namespace {
 using forms::backend::fromWide;
 
 int failures = 0;
-
-// A window's text asked of the window itself: that of another program's
-// field is not the system's to tell.
-std::wstring textOf(HWND window)
-{
-    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-std::wstring classOf(HWND window)
-{
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
 
 // The events of the program under test, as they came; an out-of-context
 // hook hears them while this thread takes its messages.

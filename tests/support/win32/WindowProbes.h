@@ -6,6 +6,24 @@
 
 #include <string>
 
+// A window's text asked of the window itself: that of another program's
+// field is not the system's to tell.
+inline std::wstring textOf(HWND window)
+{
+    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+inline std::wstring classOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
 // The message box this thread shows, or null.
 inline HWND openMessageBox()
 {
