@@ -11,7 +11,8 @@
   'use strict';
   var form = document.querySelector('[data-alakzat-prerendered]');
   var status = document.getElementById('alakzat-start');
-  var start = window.alakzatStart = {early: [], forms: false, ready: false, failed: false, fail: fail};
+  var start = window.alakzatStart = {early: [], forms: false, ready: false, failed: false, fail: fail,
+    failWith: failWith};
   var CLICKED = 2, EDITED = 1;
   var forgotten = Promise.resolve();
   var REASONS = {
@@ -19,6 +20,11 @@
     load: 'A program egy része nem érkezett meg a kiszolgálóról.',
     start: 'A program indítás közben hibába ütközött.'
   };
+
+  // An error's message tells a file that did not arrive from any other end.
+  function failWith(message) {
+    fail(/fetch|failed to load/i.test(message) ? 'load' : 'start');
+  }
 
   function fail(reason) {
     if (start.ready || start.failed || !form || !status) return;
@@ -63,10 +69,10 @@
   addEventListener('error', function (event) {
     var target = event.target;
     if (target && target.tagName === 'SCRIPT') fail('load');
-    else if (event instanceof ErrorEvent) fail(/fetch|failed to load/i.test(event.message) ? 'load' : 'start');
+    else if (event instanceof ErrorEvent) failWith(event.message);
   }, true);
   addEventListener('unhandledrejection', function (event) {
-    fail(/fetch|failed to load/i.test(String(event.reason)) ? 'load' : 'start');
+    failWith(String(event.reason));
   });
 
   // Until forms.js listens, a click on a button and text typed into a combo

@@ -89,7 +89,7 @@ Module['alakzatForms'] = (function () {
     start['forms'] = true;
     Module['printErr'] = text => {
       // The runtime's word for an end it cannot go on from.
-      if (/^Aborted\(/.test(text)) start['fail'](/fetch|failed to load/i.test(text) ? 'load' : 'start');
+      if (/^Aborted\(/.test(text)) start['failWith'](text);
       console.warn(text);
     };
     const prerendered = document.querySelector('[data-alakzat-prerendered]');
