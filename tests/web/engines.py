@@ -39,6 +39,7 @@ from browser_run import CONSOLE_CAPTURE, served
 FIREFOX = "/usr/bin/firefox-esr"
 WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+WEBKIT_BROWSER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "webkit_browser.py")
 CAPTURE_PATH = "/__browser_run__/console.js"
 
 
@@ -57,9 +58,12 @@ def _pages_with_capture(folder):
 class _CapturedSession:
     """What both engines share: the served folder, the captured console."""
 
-    def __init__(self, folder, lang):
+    def __init__(self, folder, lang, settings=None):
         self.folder = os.path.abspath(folder)
         self.lang = lang
+        # The engine's own settings, as a user sets them: Firefox's prefs,
+        # WebKitGTK's WebKitSettings (and "zoom-level", its view's zoom).
+        self.settings = settings or {}
         self.messages = []
         self._server_errors = []
         self._stack = contextlib.ExitStack()
@@ -122,6 +126,12 @@ class WebKitSession(_CapturedSession):
         options = WebKitOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
+        if self.settings:
+            # MiniBrowser takes no numbers and no zoom: the project's own
+            # browser on the same engine does (webkit_browser.py).
+            options.binary_location = WEBKIT_BROWSER
+            options.add_argument("--settings=" + json.dumps(self.settings))
+            options.set_capability("browserName", "alakzat-webkit")
         driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
         self._stack.callback(driver.quit)
         driver.set_window_size(800, 800)
@@ -291,7 +301,7 @@ class _SwitchTo:
 class FirefoxDriver:
     """Firefox ESR through WebDriver BiDi; see the module's text."""
 
-    def __init__(self, profile, lang):
+    def __init__(self, profile, lang, settings=None):
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             for name, value in {
                 "intl.accept_languages": lang, "intl.locale.requested": lang,
@@ -304,6 +314,7 @@ class FirefoxDriver:
                 # A headless window counts as focused, so keys activate buttons.
                 "focusmanager.testmode": True, "browser.startup.page": 0, "network.manage-offline-status": False,
                 "browser.safebrowsing.malware.enabled": False, "browser.safebrowsing.phishing.enabled": False,
+                **(settings or {}),
             }.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
         self.process = subprocess.Popen(
@@ -430,7 +441,7 @@ class FirefoxSession(_CapturedSession):
     def _start(self):
         profile = tempfile.mkdtemp(prefix="firefox-")
         self._stack.callback(shutil.rmtree, profile, ignore_errors=True)
-        driver = FirefoxDriver(profile, self.lang)
+        driver = FirefoxDriver(profile, self.lang, self.settings)
         self._stack.callback(driver.quit)
         return driver
 
