@@ -301,7 +301,7 @@ class _SwitchTo:
 class FirefoxDriver:
     """Firefox ESR through WebDriver BiDi; see the module's text."""
 
-    def __init__(self, profile, lang, settings=None):
+    def __init__(self, profile, lang, settings=None, system_access=False):
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             for name, value in {
                 "intl.accept_languages": lang, "intl.locale.requested": lang,
@@ -317,8 +317,10 @@ class FirefoxDriver:
                 **(settings or {}),
             }.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        # System access: scripts in the browser's own window (in_browser).
         self.process = subprocess.Popen(
             [FIREFOX, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", "0",
+             *(["--remote-allow-system-access"] if system_access else []),
              "--width", "800", "--height", "800", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         url = None
@@ -357,6 +359,15 @@ class FirefoxDriver:
 
     def get(self, url):
         self.bidi("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def in_browser(self, expression):
+        """An expression's value in the browser's own window, as its menus
+        and keys run there."""
+        window = self.bidi("browsingContext.getTree", **{"moz:scope": "chrome"})["contexts"][0]["context"]
+        result = self.bidi("script.evaluate", expression=expression, target={"context": window}, awaitPromise=True)
+        if result["type"] == "exception":
+            raise BidiError(result["exceptionDetails"].get("text", "the script failed"))
+        return self._deserialize(result["result"])
 
     @property
     def title(self):
@@ -436,14 +447,40 @@ class FirefoxDriver:
 
 
 class FirefoxSession(_CapturedSession):
+    """TEXT_ZOOM zooms the session's tab as Ctrl++ does with Settings, Zoom,
+    "Zoom text only" (browser.zoom.full false): the text alone, through
+    the browser's own FullZoom, which keeps it for the site. The first
+    page opened is opened again once zoomed, so that every page starts so."""
+
     engine = "firefox"
+
+    def __init__(self, folder, lang, settings=None, text_zoom=None):
+        super().__init__(folder, lang, settings)
+        self.text_zoom = text_zoom
+        self._zoomed = False
 
     def _start(self):
         profile = tempfile.mkdtemp(prefix="firefox-")
         self._stack.callback(shutil.rmtree, profile, ignore_errors=True)
-        driver = FirefoxDriver(profile, self.lang, self.settings)
+        settings = dict(self.settings)
+        if self.text_zoom:
+            settings["browser.zoom.full"] = False
+        driver = FirefoxDriver(profile, self.lang, settings, system_access=bool(self.text_zoom))
         self._stack.callback(driver.quit)
         return driver
+
+    def open(self, page):
+        super().open(page)
+        if self.text_zoom and not self._zoomed:
+            # Ctrl++ until the zoom is the one asked for, as a user presses it.
+            zoomed = self.driver.in_browser(
+                "(async () => { const tab = gBrowser.selectedBrowser;"
+                f" for (let i = 0; i < 30 && tab.textZoom < {self.text_zoom} - 0.001; i++) await FullZoom.enlarge();"
+                " return [ZoomManager.useFullZoom, Math.round(tab.textZoom * 100) / 100]; })()")
+            if zoomed != [False, self.text_zoom]:
+                raise RuntimeError(f"Firefox did not zoom the text alone: {zoomed}")
+            self._zoomed = True
+            super().open(page)
 
     def has_name(self, element, name, role):
         ids = {e.get_attribute("id") for e in self.driver.named_elements(name, role)}

@@ -2,9 +2,9 @@
 """Each program's page at the text size a user sets: in Chromium (Settings,
 Appearance, Font size, and the minimum font size) a default font of 24
 pixels, a minimum of 24 and one of 32; in Firefox ESR and WebKitGTK the
-text alone zoomed to 150 % and 200 % (Firefox: "Zoom text only", here
-through its text scale with browser.display.os-zoom-behavior 2; WebKit:
-zoom-text-only with the view's zoom level) and a default font of 24. On a
+text alone zoomed to 150 % and 200 % (Firefox: Ctrl++ with "Zoom text
+only"; WebKit: zoom-text-only with the view's zoom level) and a default
+font of 24. On a
 desktop 1280 pixels wide and on a page 360 wide (a phone, by touch in
 Chromium), at start, with a list open, after a listing and with a message
 box open.
@@ -102,15 +102,10 @@ def scale_of(font_sizes):
 
 
 # Each engine's settings for a text size: Chromium's prefs (browser_run),
-# Firefox's prefs and WebKitGTK's settings (engines.py).
-def firefox_settings(font_sizes):
-    settings = {}
-    if "zoom" in font_sizes:
-        settings.update({"browser.zoom.full": False, "browser.display.os-zoom-behavior": 2,
-                         "ui.textScaleFactor": round(font_sizes["zoom"] * 100)})
-    if "default" in font_sizes:
-        settings["font.size.variable.x-western"] = font_sizes["default"]
-    return settings
+# Firefox's prefs and text zoom and WebKitGTK's settings (engines.py).
+def firefox(site, font_sizes):
+    settings = {"font.size.variable.x-western": font_sizes["default"]} if "default" in font_sizes else {}
+    return FirefoxSession(site, "hu-HU", settings, text_zoom=font_sizes.get("zoom"))
 
 
 def webkit_settings(font_sizes):
@@ -125,7 +120,7 @@ def webkit_settings(font_sizes):
 ENGINES = {
     "chromium": [lambda site, f: BrowserSession(site, lang="hu-HU", font_sizes=f),
                  [{"default": 24}, {"minimum": 24}, {"minimum": 32}]],
-    "firefox": [lambda site, f: FirefoxSession(site, "hu-HU", firefox_settings(f)),
+    "firefox": [firefox,
                 [{"zoom": 1.5}, {"zoom": 2}, {"default": 24}]],
     "webkit": [lambda site, f: WebKitSession(site, "hu-HU", webkit_settings(f)),
                [{"zoom": 1.5}, {"zoom": 2}, {"default": 24}]],
