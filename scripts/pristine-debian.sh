@@ -13,7 +13,11 @@
 # a new user's home is, and the command runs there with nothing in its
 # environment but PATH, HOME and CI, in namespaces of its own: when it
 # ends, every process it left behind ends with it and its mounts go.
-# --keep leaves the overlay's changes in the run folder it names.
+# --keep leaves the overlay's changes in the run folder it names. The .debs
+# that apt downloads are kept between runs in $PRISTINE_CACHE/RELEASE-debs
+# (the same files the archive serves; nothing is installed from them that
+# apt would not install anyway), so a second run spends no time on the
+# network for them; PRISTINE_KEEP_DEBS=0 downloads everything every time.
 # Needs root (debootstrap, mounts, chroot).
 set -euo pipefail
 
@@ -89,7 +93,23 @@ fi
 
 run=$(mktemp -d "${PRISTINE_WORK:-/var/tmp}/alakzat-pristine-$release.XXXXXX")
 mkdir "$run/upper" "$run/work" "$run/root"
-cleanup() { [[ -n $keep ]] || rm -rf "$run"; }
+# The kept .debs go in as hard links in the overlay's own layer, so that
+# runs side by side share no apt lock, and what a run downloaded comes back.
+debs=
+if [[ ${PRISTINE_KEEP_DEBS:-1} != 0 ]]; then
+  debs=$cache/$release-debs
+  mkdir -p "$debs" "$run/upper/var/cache/apt/archives" "$run/upper/etc/apt/apt.conf.d"
+  find "$debs" -maxdepth 1 -name '*.deb' -exec ln -t "$run/upper/var/cache/apt/archives" {} + 2>/dev/null ||
+    find "$debs" -maxdepth 1 -name '*.deb' -exec cp -t "$run/upper/var/cache/apt/archives" {} +
+  # apt removes what it downloaded once installed, unless told to keep it.
+  echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' >"$run/upper/etc/apt/apt.conf.d/10keep-debs"
+fi
+cleanup() {
+  if [[ -n $debs ]]; then
+    find "$run/upper/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -n -l -t "$debs" {} + 2>/dev/null || true
+  fi
+  [[ -n $keep ]] || rm -rf "$run"
+}
 trap cleanup EXIT
 
 # The clean clone: the commit alone, no work tree changes, no build folder.
