@@ -14,6 +14,7 @@ already. The same input gives the same bytes.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -38,6 +39,7 @@ def main():
     for features in FEATURES:
         done = subprocess.run([wasm_opt, *features, *PASSES, wasm, "-o", smaller], capture_output=True, text=True)
         if done.returncode == 0:
+            shutil.copymode(wasm, smaller)
             os.replace(smaller, wasm)
             return 0
         errors = done.stderr
