@@ -59,9 +59,15 @@ bench/web/shaped_network.py build/web/site "${BENCH_SHAPED_RUNS:-11}"
 # The same pages from outside: Lighthouse, mobile and desktop, against each
 # page's floor, through make serve's server.
 echo
-bench/web/lighthouse.py build/web/site "${BENCH_LIGHTHOUSE_RUNS:-3}"
+# A page past its weight fails the bench, once the rest has run.
+heavy=0
+bench/web/lighthouse.py build/web/site "${BENCH_LIGHTHOUSE_RUNS:-3}" || heavy=1
 
 # The Windows programs under Wine against the same window written directly
 # in Win32.
 echo
 scripts/bench-windows.sh "$build/bench/startup-bench" "${BENCH_WINDOWS_RUNS:-21}"
+if ((heavy)); then
+  echo "bench: a page weighs more than it may (bench/web/lighthouse.py)" >&2
+  exit 1
+fi

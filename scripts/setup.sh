@@ -72,8 +72,9 @@ add_group() {
           # and the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
       packages+=(chromium chromium-driver python3-selenium python3-wsproto fonts-liberation2)
-      packages+=(brotli librsvg2-bin pngquant)  # the site's precompressed files; its icons drawn from the SVG
+      packages+=(brotli librsvg2-bin pngquant zopfli)  # the site's precompressed files; its icons drawn from the SVG
       packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
+      packages+=(python3-gi gir1.2-webkit2-4.1)  # WebKitGTK's view with its zoom, for the driver (tests/web/webkit_browser.py)
       command -v npm >/dev/null || packages+=(npm)
       npm_packages=1 ;;
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server

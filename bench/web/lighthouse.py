@@ -20,6 +20,9 @@ the pages interleaved. Bytes are what Lighthouse saw transferred
 (total-byte-weight), the service worker's first filling of its cache
 included when it happened within the run; "page" is the page's own
 requests alone.
+
+Each program's page may weigh 60 KiB at most by total-byte-weight, under
+every setting: past that the run ends in failure, after the table.
 """
 
 import json
@@ -43,6 +46,7 @@ from serve import make_server  # noqa: E402
 
 LIGHTHOUSE = os.path.join(ROOT, "tests", "node_modules", "lighthouse", "cli", "index.js")
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]
+WEIGHT_LIMIT = 60 * 1024  # bytes a program's page may weigh
 
 
 def floor_page(site, program):
@@ -150,7 +154,12 @@ def main():
                       f"{ratios[0]:>10} {ratios[1]:>10} {median(page, form, 'score'):6.2f}")
     for program, size in sorted(raw_wasm.items()):
         print(f"{program}: the .wasm is {size / 1024:.1f} KiB raw")
-    return 0
+    heavy = [(program, form, median(program, form, "bytes")) for program in PROGRAMS for form in FORMS
+             if median(program, form, "bytes") > WEIGHT_LIMIT]
+    for program, form, weight in heavy:
+        print(f"FAIL: {program} ({form}) weighs {weight / 1024:.2f} KiB, past its {WEIGHT_LIMIT / 1024:.0f} KiB",
+              file=sys.stderr)
+    return 1 if heavy else 0
 
 
 if __name__ == "__main__":

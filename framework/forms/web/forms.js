@@ -152,7 +152,8 @@ Module['alakzatForms'] = (function () {
   // How much larger the window's unit is than the default font size makes
   // it: more than 1 where the minimum font size enlarges the window's text.
   // The default size is read as a width in rem, which the minimum leaves
-  // alone (the root's computed font size does not).
+  // alone (the root's computed font size does not). A zoom of the text
+  // alone (Firefox, WebKit) grows the unit, rem and the query's em alike.
   function beyondDefaultSize() {
     if (typeof getComputedStyle !== 'function') return 1; // prerendering
     const probe = newElement('span', 'alakzat-measure');
