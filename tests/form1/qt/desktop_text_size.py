@@ -170,57 +170,61 @@ def keep(png, label):
     return path
 
 
-def settled(weston, empty, previous=None, seconds=15):
-    """The window's outline once two pictures in a row agree (and differ
-    from PREVIOUS): drawn, and done growing."""
+def settled(weston, empty, previous=None, want=None, seconds=20):
+    """The window's outline once two pictures in a row agree, differ from
+    PREVIOUS and, given WANT, come within two pixels of it: drawn, and done
+    growing. Else the last one seen."""
     last = None
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         shot = weston.screenshot()
         size = outline(shot, empty)
-        if size and size == last and size != previous:
+        if size and size == last and size != previous and (want is None or near(size, want)):
             return size, shot
         last = size
         time.sleep(0.3)
     return last, shot
 
 
-def close_to(size, factor, frame):
-    want = tuple(round(c * factor) + f for c, f in zip(CLIENT, frame))
-    return all(abs(s - w) <= 2 for s, w in zip(size, want)), want
+def near(size, want):
+    return size is not None and all(abs(s - w) <= 2 for s, w in zip(size, want))
+
+
+def scaled(factor, frame):
+    return tuple(round(c * factor) + f for c, f in zip(CLIENT, frame))
 
 
 def on_wayland():
     weston = Weston()
-    text_size(1.5)
+    text_size(1.0)
     start_portal()
     empty = weston.desktop()
 
-    # At 1.5 from the start.
-    program = start([PROGRAM], "program-at-start.log", QT_QPA_PLATFORM="wayland")
-    at_start, shot = settled(weston, empty)
-    stop(program)
-    keep(shot, "1.5-at-start")
-
     # At 1, then 1.25 while it runs.
-    text_size(1.0)
     program = start([PROGRAM], "program-changed.log", QT_QPA_PLATFORM="wayland")
     at_one, shot = settled(weston, empty)
     keep(shot, "1")
-    text_size(1.25)
-    grown, shot = settled(weston, empty, previous=at_one)
-    keep(shot, "1.25-while-running")
-    check(program.poll() is None, "the program still runs after the change")
-    stop(program)
-
     if not check(at_one is not None, f"the window is drawn at 1 ({at_one})"):
         return
     # The frame (Qt draws it on Wayland) is what the window has beyond its client area.
     frame = (at_one[0] - CLIENT[0], at_one[1] - CLIENT[1])
     check(0 <= frame[0] < 40 and 0 <= frame[1] < 80, f"at 1 the window is its definition's size and a frame {frame}")
-    for factor, size, when in ((1.5, at_start, "from the start"), (1.25, grown, "after a change while it runs")):
-        fits, want = close_to(size or (0, 0), factor, frame)
-        check(fits, f"at {factor} {when} the window is {size}, its client area {factor} times: {want}")
+    text_size(1.25)
+    want = scaled(1.25, frame)
+    grown, shot = settled(weston, empty, previous=at_one, want=want)
+    keep(shot, "1.25-while-running")
+    check(near(grown, want), f"after a change to 1.25 while it runs the window is {grown}, its client area 1.25 times: {want}")
+    check(program.poll() is None, "the program still runs after the change")
+    stop(program)
+
+    # At 1.5 from the start.
+    text_size(1.5)
+    program = start([PROGRAM], "program-at-start.log", QT_QPA_PLATFORM="wayland")
+    want = scaled(1.5, frame)
+    at_start, shot = settled(weston, empty, want=want)
+    keep(shot, "1.5-at-start")
+    check(near(at_start, want), f"at 1.5 from the start the window is {at_start}, its client area 1.5 times: {want}")
+    stop(program)
 
 
 def on_x11():
@@ -259,8 +263,8 @@ def on_x11():
     keep(shot, "x11-xft-dpi-144-and-1.5")
     check(program.poll() is None, "the program runs")
     stop(program)
-    fits, want = close_to(size, 1.5, (0, 0))
-    check(fits, f"at Xft.dpi 144 and 1.5 in the portal the window is {size}, 1.5 times its definition: {want}")
+    want = scaled(1.5, (0, 0))
+    check(near(size, want), f"at Xft.dpi 144 and 1.5 in the portal the window is {size}, 1.5 times its definition: {want}")
 
 
 try:
