@@ -102,7 +102,8 @@ public:
     void setBounds(const Bounds& b) override
     {
         bounds_ = b;
-        placeWindow();
+        window_->move(scaledPixels(b.left), scaledPixels(b.top));
+        sizeWindow();
     }
     void setFont(const FontDefinition& font) override
     {
@@ -147,19 +148,19 @@ public:
 private:
     static QWidget* widgetOfPeer(ControlPeer* peer) { return dynamic_cast<QtWidgetHolder&>(*peer).heldWidget(); }
 
-    void placeWindow()
+    void sizeWindow()
     {
-        window_->move(scaledPixels(bounds_.left), scaledPixels(bounds_.top));
         // Qt sizes the client area; the frame is the window system's.
         const ClientSize client = clientSize(bounds_.width, bounds_.height);
         window_->resize(scaledPixels(client.width), scaledPixels(client.height));
     }
 
-    // The font first: the labels that fit their text take its size.
+    // The font first: the labels that fit their text take its size. The
+    // window stays where the user has put it.
     void growWithText()
     {
         window_->setFont(scaledFont(font_, textScale()));
-        placeWindow();
+        sizeWindow();
         placeAgain(window_.get());
     }
 
