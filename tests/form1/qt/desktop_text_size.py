@@ -43,6 +43,32 @@ def isolated(arguments):
         return run_inside(__file__, arguments, env, SECONDS + 15)
 
 
+def document_store():
+    """Stands in for the portal's document store, which newer portals will
+    not start without, and which would mount a FUSE file system: this one
+    owns its name and has no documents."""
+    from gi.repository import Gio, GLib
+    interface = Gio.DBusNodeInfo.new_for_xml("""<node><interface name="org.freedesktop.portal.Documents">
+        <method name="GetMountPoint"><arg type="ay" name="path" direction="out"/></method>
+        <property name="version" type="u" access="read"/></interface></node>""").interfaces[0]
+
+    def call(connection, sender, path, name, method, parameters, invocation):
+        if method == "GetMountPoint":
+            invocation.return_value(GLib.Variant("(ay)", (b"/nonexistent\0",)))
+        else:
+            invocation.return_dbus_error("org.freedesktop.DBus.Error.UnknownMethod", method)
+
+    def acquired(connection, name):
+        connection.register_object("/org/freedesktop/portal/documents", interface, call,
+                                   lambda *a: GLib.Variant("u", 4), None)
+
+    Gio.bus_own_name(Gio.BusType.SESSION, "org.freedesktop.portal.Documents", Gio.BusNameOwnerFlags.NONE,
+                     acquired, None, None)
+    GLib.MainLoop().run()
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--document-store"]:
+    sys.exit(document_store())
 if __name__ == "__main__" and sys.argv[1:2] != ["--inside"]:
     sys.exit(isolated(sys.argv[1:]))
 
@@ -91,14 +117,15 @@ def text_size(factor):
 
 
 def start_portal():
-    """The GTK backend first: the portal looks for its backends once, as it
-    starts. Both would otherwise be started by D-Bus, from a bus that knows
-    neither the display nor the desktop."""
+    """The GTK backend before the portal: the portal looks for its backends
+    once, as it starts. D-Bus would otherwise start them, from a bus that
+    knows neither the display nor the desktop."""
     subprocess.run(["dbus-update-activation-environment", "WAYLAND_DISPLAY", "DISPLAY", "XDG_CURRENT_DESKTOP",
                     "GSETTINGS_BACKEND", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"], check=True)
-    for command, name in (("/usr/libexec/xdg-desktop-portal-gtk", "org.freedesktop.impl.portal.desktop.gtk"),
-                          ("/usr/libexec/xdg-desktop-portal", "org.freedesktop.portal.Desktop")):
-        start([command], os.path.basename(command) + ".log")
+    for command, name in (([sys.executable, __file__, "--document-store"], "org.freedesktop.portal.Documents"),
+                          (["/usr/libexec/xdg-desktop-portal-gtk"], "org.freedesktop.impl.portal.desktop.gtk"),
+                          (["/usr/libexec/xdg-desktop-portal"], "org.freedesktop.portal.Desktop")):
+        start(command, os.path.basename(command[-1]) + ".log")
         subprocess.run(["gdbus", "wait", "--session", "--timeout", "15", name], check=True)
     answer = subprocess.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
                              "--object-path", "/org/freedesktop/portal/desktop", "--method",
