@@ -25,7 +25,8 @@ from private_session import run_inside, without_desktop  # noqa: E402
 
 SECONDS = 100
 CLIENT = (447, 453)  # the window's client area in the definition's pixels
-SCREEN = (1280, 1024)
+# Weston places each window at random: room for it to grow from wherever.
+SCREEN = (2048, 1536)
 PANEL = 32  # Weston's panel, whose clock changes on its own
 KEY = "/org/gnome/desktop/interface/text-scaling-factor"
 
@@ -145,7 +146,8 @@ def pixels(png):
 
 def outline(png, empty):
     """Where the picture differs from the empty desktop: the window, frame
-    and all, as (width, height), below the panel."""
+    and all, as (width, height), below the panel; and whether it reaches
+    the screen's edge, where the screen cuts it."""
     rows, background = pixels(png), pixels(empty)
     top = bottom = left = right = None
     for y in range(PANEL, min(len(rows), len(background))):
@@ -159,8 +161,8 @@ def outline(png, empty):
         left = first if left is None else min(left, first)
         right = last if right is None else max(right, last)
     if top is None:
-        return None
-    return right - left + 1, bottom - top + 1
+        return None, False
+    return (right - left + 1, bottom - top + 1), right >= len(rows[0]) // 3 - 1 or bottom >= len(rows) - 1
 
 
 class Weston:
@@ -199,18 +201,19 @@ def keep(png, label):
 
 def settled(weston, empty, previous=None, want=None, seconds=20):
     """The window's outline once two pictures in a row agree, differ from
-    PREVIOUS and, given WANT, come within two pixels of it: drawn, and done
-    growing. Else the last one seen."""
+    PREVIOUS and, given WANT, come within two pixels of it, or it reaches
+    the screen's edge: drawn, and done growing. Else the last one seen.
+    Returns the outline, whether the screen cuts it, and the picture."""
     last = None
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         shot = weston.screenshot()
-        size = outline(shot, empty)
-        if size and size == last and size != previous and (want is None or near(size, want)):
-            return size, shot
+        size, cut = outline(shot, empty)
+        if size and size == last and size != previous and (want is None or near(size, want) or cut):
+            return size, cut, shot
         last = size
         time.sleep(0.3)
-    return last, shot
+    return last, False, shot
 
 
 def near(size, want):
@@ -227,28 +230,41 @@ def on_wayland():
     start_portal()
     empty = weston.desktop()
 
-    # At 1, then 1.25 while it runs.
-    program = start([PROGRAM], "program-changed.log", QT_QPA_PLATFORM="wayland")
-    at_one, shot = settled(weston, empty)
-    keep(shot, "1")
-    if not check(at_one is not None, f"the window is drawn at 1 ({at_one})"):
-        return
-    # The frame (Qt draws it on Wayland) is what the window has beyond its client area.
-    frame = (at_one[0] - CLIENT[0], at_one[1] - CLIENT[1])
-    check(0 <= frame[0] < 40 and 0 <= frame[1] < 80, f"at 1 the window is its definition's size and a frame {frame}")
-    text_size(1.25)
-    want = scaled(1.25, frame)
-    grown, shot = settled(weston, empty, previous=at_one, want=want)
-    keep(shot, "1.25-while-running")
+    # At 1, then 1.25 while it runs; again where the screen's edge cut it.
+    grown = shot = None
+    cut, frame, want = True, (0, 0), (0, 0)
+    for attempt in range(4):
+        text_size(1.0)
+        program = start([PROGRAM], f"program-changed-{attempt}.log", QT_QPA_PLATFORM="wayland")
+        at_one, cut, shot = settled(weston, empty)
+        if cut:
+            stop(program)
+            continue
+        keep(shot, "1")
+        if not check(at_one is not None, f"the window is drawn at 1 ({at_one})"):
+            return
+        # The frame (Qt draws it on Wayland) is what the window has beyond its client area.
+        frame = (at_one[0] - CLIENT[0], at_one[1] - CLIENT[1])
+        check(0 <= frame[0] < 40 and 0 <= frame[1] < 80,
+              f"at 1 the window is its definition's size and a frame {frame}")
+        text_size(1.25)
+        want = scaled(1.25, frame)
+        grown, cut, shot = settled(weston, empty, previous=at_one, want=want)
+        check(program.poll() is None, "the program still runs after the change")
+        stop(program)
+        if not cut:
+            break
+        print(f"      the grown window reaches the screen's edge ({grown}): once more, placed elsewhere")
+    if shot:
+        keep(shot, "1.25-while-running")
+    check(not cut, "the window grew where the screen shows it whole")
     check(near(grown, want), f"after a change to 1.25 while it runs the window is {grown}, its client area 1.25 times: {want}")
-    check(program.poll() is None, "the program still runs after the change")
-    stop(program)
 
-    # At 1.5 from the start.
+    # At 1.5 from the start: placed whole, as it opens at that size.
     text_size(1.5)
     program = start([PROGRAM], "program-at-start.log", QT_QPA_PLATFORM="wayland")
     want = scaled(1.5, frame)
-    at_start, shot = settled(weston, empty, want=want)
+    at_start, cut, shot = settled(weston, empty, want=want)
     keep(shot, "1.5-at-start")
     check(near(at_start, want), f"at 1.5 from the start the window is {at_start}, its client area 1.5 times: {want}")
     stop(program)
