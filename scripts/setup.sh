@@ -96,6 +96,8 @@ add_group() {
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston $(release_weston_dev))  # the screen reader again, on a Wayland compositor with no X server
+      packages+=(xdg-desktop-portal xdg-desktop-portal-gtk dconf-cli dconf-service dconf-gsettings-backend)  # GNOME's text size
+      packages+=(libglib2.0-bin dbus-bin)  # as the settings portal reads it from dconf: gdbus, the bus's activation environment
       packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
       packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)
