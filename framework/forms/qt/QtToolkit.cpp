@@ -84,6 +84,7 @@ void showMessageBox(const MessageBoxContent& content)
     QMessageBox box(content.icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     toQt(content.caption), toQt(fitForABox(content.text)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    readTextWithButton(box, box.button(QMessageBox::Ok));
     box.exec();
     // Without a window manager no one hands the focus back, and the keyboard
     // would reach no control.
