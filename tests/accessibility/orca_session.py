@@ -289,7 +289,7 @@ def inside():
         # What was heard, and whether the reader lasted, tell why a check failed.
         if orca and orca.poll() is not None:
             print(f"FAIL  Orca ended during the session, status {orca.returncode}", flush=True)
-        print("      all that was spoken:\n        " + open(heard, encoding="utf-8").read().replace("\n", "\n        "),
+        print("      all that was spoken:\n        " + open(heard, encoding="utf-8", errors="replace").read().replace("\n", "\n        "),
               flush=True)
         for process in reversed(processes):
             process.kill()
