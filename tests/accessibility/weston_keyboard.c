@@ -22,7 +22,8 @@
 #include <libweston/version.h>
 #include <weston.h>
 
-#if !WESTON_VERSION_AT_LEAST(10, 0, 0) || WESTON_VERSION_AT_LEAST(15, 0, 0)
+/* By the major version: WESTON_VERSION_AT_LEAST holds only within one. */
+#if WESTON_VERSION_MAJOR < 10 || WESTON_VERSION_MAJOR > 14
 #error "the declarations below are those of libweston 10 to 14: check them against this one's"
 #endif
 
