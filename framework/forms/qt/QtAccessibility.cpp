@@ -92,9 +92,10 @@ public:
     }
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Orca reads no context with a focused combo box, so Tab into a group
-    // box would not tell which group the user is in: the group's title
-    // describes the box. Qt 6.8 is the first to carry the relation.
+    // Orca 48 reads no group around a focused combo box (Orca 43 did), so
+    // Tab into a group box would not say which group the user is in: the
+    // group's title describes the box. Qt 6.8 is the first with the
+    // relation; readers read a description after the box's value.
     QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override
     {
