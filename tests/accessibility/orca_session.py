@@ -234,7 +234,12 @@ def session(listener, program):
     # An empty radius: the box is read with its text and its button.
     expected = ("Töltsön ki minden mezőt, egész számokkal!" if NAME == "alakzat-poli"
                 else "'' is not a valid integer value.")
-    step(listener, "recording nothing", ["Return"], [expected, "OK gomb"])
+    # The text goes with the button, read after the echo of Enter (which
+    # cuts short what was read before it); once, not with the box as well.
+    if step(listener, "recording nothing", ["Return"], [expected, "OK gomb"]):
+        time.sleep(1)
+        heard = listener.since_mark()
+        check(heard.count(expected) == 1, f"the box's text is spoken once: {heard!r}")
     step(listener, "closing the box", ["Return"], ["Új felvétele", "gomb"])
 
     # A circle of radius 5 into slot 1, listed.
