@@ -234,9 +234,10 @@ def session(listener, program):
     # An empty radius: the box is read with its text and its button.
     expected = ("Töltsön ki minden mezőt, egész számokkal!" if NAME == "alakzat-poli"
                 else "'' is not a valid integer value.")
-    # The text goes with the button, read after the echo of Enter (which
-    # cuts short what was read before it); once, not with the box as well.
-    if step(listener, "recording nothing", ["Return"], [expected, "OK gomb"]):
+    # On the desktop the text goes with the button, read after the echo of
+    # Enter (which cuts short what was read before it); once, not with the
+    # box as well. (The page's box is read as its dialog and as an alert.)
+    if step(listener, "recording nothing", ["Return"], [expected, "OK gomb"]) and not SITE:
         time.sleep(1)
         heard = listener.since_mark()
         check(heard.count(expected) == 1, f"the box's text is spoken once: {heard!r}")
