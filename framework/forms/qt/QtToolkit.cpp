@@ -88,6 +88,7 @@ void showMessageBox(const MessageBoxContent& content)
     box.setTextFormat(Qt::PlainText);
     if (textScale() != 1.0)
         box.setFont(scaledFont(box.font(), textScale()));
+    readTextWithButton(box, box.button(QMessageBox::Ok));
     box.exec();
     // Without a window manager no one hands the focus back, and the keyboard
     // would reach no control.
