@@ -59,7 +59,7 @@ test-check-reproducible: check-reproducible
 # Everything of the commit checked out, built from scratch in build/release,
 # and its release in build/release/alakzat-<version>/ with SHA256SUMS. Signs
 # the Windows programs when ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY name a
-# certificate and its key (README, "Releasing").
+# certificate and its key (docs/releasing.md, "Signing").
 .PHONY: release check-reproducible
 release:
 	@scripts/release.sh

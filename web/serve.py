@@ -3,7 +3,7 @@
 
   serve.py [--bind ADDRESS] [--port PORT] SITE    (127.0.0.1, 8000)
 
-What it sends, which is what the README asks of any host:
+What it sends, which is what docs/hosting.md asks of any host:
 - each file's type, the .wasm as application/wasm, the manifests as
   application/manifest+json;
 - the precompressed .br or .gz beside a file when the browser takes that
