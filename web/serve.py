@@ -146,7 +146,7 @@ def main():
     # Checked whole before anything is served; only here, so that the
     # scripts that import this module take nothing else with it.
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-    from whole_numbers import whole_number
+    from checked_numbers import whole_number
     port = whole_number("--port", args.port, 1, 65535)
     server = make_server(args.site, args.bind, port)
     print(f"serving {args.site} on http://{args.bind}:{server.server_address[1]}/", flush=True)

@@ -27,7 +27,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from browser_run import BrowserSession  # noqa: E402
-from whole_numbers import whole_number  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]
 FLOOR = "alakzat-floor"

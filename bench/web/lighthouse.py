@@ -41,7 +41,7 @@ sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from browser_run import CHROMIUM, CHROMIUM_FLAGS, OFFLINE_FLAGS, BrowserSession  # noqa: E402
 from make_site import compress  # noqa: E402
 from serve import make_server  # noqa: E402
-from whole_numbers import whole_number  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 LIGHTHOUSE = os.path.join(ROOT, "tests", "node_modules", "lighthouse", "cli", "index.js")
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]

@@ -34,7 +34,7 @@ sys.path.insert(0, os.path.join(here, "..", "..", "web"))
 sys.path.insert(0, os.path.join(here, "..", "..", "scripts"))
 from browser_run import BrowserSession  # noqa: E402
 from serve import SiteHandler  # noqa: E402
-from whole_numbers import whole_number  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 ROUND_TRIP = 0.150
 LINK_BYTES_PER_SECOND = 1.6e6 / 8

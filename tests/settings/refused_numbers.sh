@@ -73,6 +73,15 @@ each_bad serve --port 1 65535 /usr/bin/python3 web/serve.py --port VALUE "$work/
 for script in first_drawing lighthouse shaped_network; do
   each_bad $script RUNS 1 10000 /usr/bin/python3 bench/web/$script.py "$work/site" VALUE
 done
+each_bad browser_run --timeout 1 86400 /usr/bin/python3 tests/web/browser_run.py --timeout=VALUE "$work/site" page.html
+for value in 0 -1 12abc nan; do
+  refused "browser_run: --scale must be a number above 0, not '$value'" \
+    /usr/bin/python3 tests/web/browser_run.py --scale="$value" "$work/site" page.html
+done
+for value in 0x768 -1x768 1024 1024x768x2 abc; do
+  refused "browser_run: --window-size must be WIDTHxHEIGHT, each a whole number from 1 to 10000, not '$value'" \
+    /usr/bin/python3 tests/web/browser_run.py --window-size="$value" "$work/site" page.html
+done
 # What the ones that got so far would have made first.
 for made in "$work/prefix" "$work/fuzz"; do
   [[ ! -e $made ]] || { : >"$work/out"; : >"$work/err"; fail "$made was made before the check"; }
