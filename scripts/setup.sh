@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages of one or more groups, and only those that
+# Installs the Debian packages (Debian 12 or 13) of one or more groups, and only those that
 # are missing, so a second run costs a dpkg query.
 #   scripts/setup.sh [GROUP]...   (default: run)
 # run: building and running the programs; test: everything make test needs
@@ -7,8 +7,43 @@
 # EXTRA_PACKAGES names further packages to install with them.
 set -euo pipefail
 
+groups="$*"
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then
+    "$@"
+  elif command -v sudo >/dev/null; then
+    sudo "$@"
+  else
+    # A Debian installed with a root password gives its first user no sudo.
+    echo "setup: installing needs root, and there is no sudo here. Run once, with root's password:" >&2
+    echo "  su -c 'scripts/setup.sh $groups'" >&2
+    echo "and then your command again." >&2
+    exit 1
+  fi
+}
+
 packages=()
 npm_packages=
+
+# apt's package lists, fetched once when this machine has none yet (a new
+# machine's first apt-get update may not have run).
+lists_fetched=
+apt_lists() {
+  if [[ -z $lists_fetched ]] && ! apt-cache show weston >/dev/null 2>&1; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 update -qq
+    lists_fetched=1
+  fi
+}
+
+# libweston's development package carries its major version in its name
+# (libweston-10-dev in Debian 12, libweston-14-dev in 13): the newest the
+# archive has, and weston-dev where the release puts weston.pc apart.
+release_weston_dev() {
+  apt_lists
+  apt-cache pkgnames libweston- | grep -E '^libweston-[0-9]+-dev$' | sort -V | tail -n 1
+  apt-cache show weston-dev >/dev/null 2>&1 && echo weston-dev
+  return 0
+}
 
 # A new group is one more case here: its packages, and `add_group run` first
 # when it builds or runs the programs. Add it to `test` if make test needs it.
@@ -19,8 +54,8 @@ add_group() {
       packages+=(qt6-wayland libqt6svg6 qt6-translations-l10n fonts-liberation2 locales)
       packages+=(librsvg2-bin)  # the window's icon drawn at each size by the build
       packages+=(xvfb xauth) ;;
-    fuzz)  # the libFuzzer targets, built with clang
-      packages+=(clang-14 libclang-rt-14-dev) ;;
+    fuzz)  # the libFuzzer targets, built with the release's own clang
+      packages+=(clang libclang-rt-dev) ;;
     bench)  # click benchmarks; watching windows appear on the X server; counting instructions
       add_group run
       packages+=(pkg-config libbenchmark-dev libxcb1-dev libxcb-damage0-dev valgrind) ;;
@@ -59,7 +94,7 @@ add_group() {
       packages+=(x11-xserver-utils)  # xrdb: an X server's Xft.dpi, as GNOME's Large Text sets it
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
-      packages+=(weston libweston-10-dev)  # the screen reader again, on a Wayland compositor with no X server
+      packages+=(weston $(release_weston_dev))  # the screen reader again, on a Wayland compositor with no X server
       packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
       packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)
@@ -81,20 +116,6 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
-groups="$*"
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then
-    "$@"
-  elif command -v sudo >/dev/null; then
-    sudo "$@"
-  else
-    # A Debian installed with a root password gives its first user no sudo.
-    echo "setup: installing needs root, and there is no sudo here. Run once, with root's password:" >&2
-    echo "  su -c 'scripts/setup.sh $groups'" >&2
-    echo "and then your command again." >&2
-    exit 1
-  fi
-}
 
 if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
