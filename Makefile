@@ -89,7 +89,8 @@ web:
 
 # The site on http://127.0.0.1:$(PORT)/, the loopback address alone, until
 # Ctrl+C, through web/serve.py: the precompressed files with their encoding,
-# the cache lifetimes a host should send.
+# the cache lifetimes a host should send. PORT is checked before the site is
+# built (make web), which is why web is a step here and not a prerequisite.
 PORT ?= 8000
 .PHONY: serve
 serve:
