@@ -40,9 +40,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 sys.path.insert(0, os.path.join(ROOT, "web"))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from browser_run import CHROMIUM, CHROMIUM_FLAGS, OFFLINE_FLAGS, BrowserSession  # noqa: E402
 from make_site import compress  # noqa: E402
 from serve import make_server  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 LIGHTHOUSE = os.path.join(ROOT, "tests", "node_modules", "lighthouse", "cli", "index.js")
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]
@@ -111,7 +113,7 @@ def lighthouse(url, form):
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 3
+    runs = whole_number("RUNS", sys.argv[2], 1, 10000) if len(sys.argv) == 3 else 3
     work = tempfile.mkdtemp(prefix="bench-lighthouse-")
     try:
         site = os.path.join(work, "site")
