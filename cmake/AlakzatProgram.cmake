@@ -58,8 +58,9 @@ function(alakzat_program name)
     # and of what a page may hand the module only what web/prerender.js does.
     target_link_options(${name} PRIVATE --closure 1 -sENVIRONMENT=web
                         "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr]")
+    # After the build's own launcher (the backend's check of the link).
     set_target_properties(${name} PROPERTIES CXX_LINKER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
+      "${CMAKE_CXX_LINKER_LAUNCHER};${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
   endif()
   if(WIN32)
     # Beside each other in the folder they are installed in, or unpacked.
