@@ -58,6 +58,11 @@ class Page:
         session.open(f"{program}.html")
         check(wait_until(lambda: self.driver.execute_script(
             "const f = document.getElementById('Form1'); return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');")), f"{program}: no window")
+        # And drawn: the page focuses its first control in its first frame
+        # (web/startup.js), which can come after the program is ready. In a
+        # new home folder it does in WebKit: with no Mesa shader cache yet,
+        # its first frame waits some 150 ms for llvmpipe's shaders.
+        self.driver.execute_script("return new Promise(drawn => requestAnimationFrame(() => drawn(true)));")
 
     def element(self, id_):
         return self.driver.find_element(By.ID, id_)
