@@ -6,8 +6,8 @@ see tests/web/engines.py. It records and lists a circle and a square, reads
 the result and the accessible names and roles back as the browser computes
 them, answers a bad length and a bad slot in message boxes, and finds no
 error in the console. First, on a page of its own, it records with every
-field empty, closes the box that asks for them, and then records and lists
-a square: a handler that does not go on after its box (a function on the
+field empty, closes the box that asks for them (Enter, with the focus off the box's
+button), and then records and lists a square: a handler that does not go on after its box (a function on the
 way to the box that Asyncify left as it was) leaves the listing empty.
 
   real_browser.py SITE_FOLDER [--engines chromium,firefox,webkit] [--screenshots FOLDER]
@@ -140,10 +140,13 @@ def names_and_roles(page):
 def box_then_listing(page):
     """The first handler asks for the empty fields in a box; once it is
     closed, the window records and lists as before."""
-    p, program = page.program, PROGRAMS[page.program]
+    p, program, driver = page.program, PROGRAMS[page.program], page.driver
     page.element("Button1").click()
     check(wait_until(lambda: page.message_box() is not None and program["empty_fields"] in page.message_box().text),
           f"{p}: recording with empty fields opened no box asking for them")
+    # Enter closes the box with the focus off its button too, as a screen
+    # reader's browse mode leaves it when it reads the box (Orca 48).
+    driver.execute_script("document.activeElement.blur();")
     page.keys(Keys.ENTER)
     check(wait_until(lambda: page.message_box() is None), f"{p}: Enter did not close the box for the empty fields")
     check(wait_until(page.handlers_finished), f"{p}: the handler that asked for the empty fields did not go on")
