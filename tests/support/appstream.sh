@@ -11,9 +11,9 @@ appstream_overrides() {
   local overrides=cid-desktopapp-is-not-rdns=info xml
   for xml in "$@"; do
     grep -q '<url type="homepage">' "$xml" && continue
-    if ! appstreamcli validate --no-net --override=url-homepage-missing=info /dev/null 2>&1 | grep -q 'not recognized'; then
-      overrides+=,url-homepage-missing=info
-    fi
+    local known
+    known=$(appstreamcli validate --no-net --override=url-homepage-missing=info /dev/null 2>&1 || true)
+    [[ $known == *"not recognized"* ]] || overrides+=,url-homepage-missing=info
     break
   done
   echo "$overrides"
