@@ -82,7 +82,11 @@ int runAgainstFloors(int argc, char** argv, const std::vector<FloorComparison>& 
 {
     std::vector<char*> arguments{argv[0]};
     static char repetitions[] = "--benchmark_repetitions=15";
+#ifdef ALAKZAT_BENCHMARK_MIN_TIME_UNIT
+    static char shortRuns[] = "--benchmark_min_time=0.1s";
+#else
     static char shortRuns[] = "--benchmark_min_time=0.1";
+#endif
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     static char mediansOnly[] = "--benchmark_report_aggregates_only=true";
     arguments.insert(arguments.end(), {repetitions, shortRuns, interleaved, mediansOnly});
