@@ -64,12 +64,12 @@ esac
 if [[ $hardened != none ]]; then
   unchecked+=($other)
   compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-  if [[ -n $mark ]] && ! readelf -n "$("$compiler" -print-file-name=Scrt1.o)" | grep -qF "$mark"; then
+  if [[ -n $mark && $(readelf -n "$("$compiler" -print-file-name=Scrt1.o)") != *"$mark"* ]]; then
     unchecked+=("$option")
     for program in alakzat-poli alakzat-tipus; do
       object=$(find "$build/programs/$program" -name '*.o' -print -quit)
       [[ -n $object ]] || fail "no object file of $program in $build/programs/$program"
-      readelf -n "$object" | grep -qF "$mark" || fail "$program's code has no mark of $mark: ${object#"$build"/}"
+      [[ $(readelf -n "$object") == *"$mark"* ]] || fail "$program's code has no mark of $mark: ${object#"$build"/}"
     done
   fi
   for program in alakzat-poli alakzat-tipus; do
