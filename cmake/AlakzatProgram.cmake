@@ -60,8 +60,9 @@ function(alakzat_program name)
     # reads errno from the runtime's JavaScript: neither needs code of its own.
     target_link_options(${name} PRIVATE --closure 1 -sENVIRONMENT=web
                         "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr]" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0)
+    # After the build's own launcher (the backend's check of the link).
     set_target_properties(${name} PROPERTIES CXX_LINKER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
+      "${CMAKE_CXX_LINKER_LAUNCHER};${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
     # The .wasm optimized once more after emscripten is done with it
     # (web/optimize_wasm.py): each page stays within its weight.
     add_custom_command(TARGET ${name} POST_BUILD

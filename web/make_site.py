@@ -263,8 +263,10 @@ def main():
         wasm = read(wasm_file)
         wasm_name = f"{program}.{short_hash(wasm)}.wasm"
         script = read(js_file).decode()
-        if script.count(f'"{program}.wasm"') != 1:
-            raise SystemExit(f"make_site: {program}.js does not name {program}.wasm once")
+        # Where emscripten's loader names its .wasm: once (3.1.6), or in each
+        # arm of a test for a data: URL (3.1.69). Every one is the same file.
+        if f'"{program}.wasm"' not in script:
+            raise SystemExit(f"make_site: {program}.js does not name {program}.wasm")
         script = (script.replace(f'"{program}.wasm"', f'"{wasm_name}"') + "\n"
                   + script_minified(args.register, args.closure_compiler)).encode() + b"\n"
         script_name = f"{program}.{short_hash(script)}.js"

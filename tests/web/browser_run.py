@@ -12,7 +12,10 @@
       .wasm beside it): serves its folder and opens a page of its own that
       starts the program with the ARGs as its command line. Standard output
       goes to console.log, standard error to console.warn; the result is the
-      exit status (exit() or main's return), 134 for an abort.
+      exit status (exit() or main's return), 134 for an abort. Emscripten
+      3.1.69 tells the status only to a program linked with -sEXIT_RUNTIME
+      (alakzat_browser_test in tests/web/CMakeLists.txt links so); 3.1.6
+      tells it to any.
 
 Exit status: the page's result; 124 when none came within --timeout. A run
 whose result is 0 exits with 1 all the same when the page had an error: an
@@ -112,6 +115,7 @@ var Module = {{
   print: text => console.log(text),
   printErr: text => console.warn(text),
   quit: (status, toThrow) => {{ window.browserRunResult = status; throw toThrow; }},
+  onExit: status => {{ window.browserRunResult = status; }},
   onAbort: () => {{ window.browserRunResult = 134; }},
 }};
 </script>

@@ -29,8 +29,11 @@ import subprocess
 import tempfile
 import time
 
+import inspect
+
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
 from wsproto import ConnectionType, WSConnection
 from wsproto.events import AcceptConnection, CloseConnection, Ping, RejectConnection, Request, TextMessage
 
@@ -132,13 +135,21 @@ class WebKitSession(_CapturedSession):
             options.binary_location = WEBKIT_BROWSER
             options.add_argument("--settings=" + json.dumps(self.settings))
             options.set_capability("browserName", "alakzat-webkit")
-        driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+        driver = webdriver.WebKitGTK(options=options, **_webkit_driver_path())
         self._stack.callback(driver.quit)
         driver.set_window_size(800, 800)
         return driver
 
     def has_name(self, element, name, role):
         return element.accessible_name == name and (role is None or element.aria_role == role)
+
+
+def _webkit_driver_path():
+    """Where selenium is told the driver is: a Service since 4.10 (which has
+    no executable_path any more), the path itself before (4.8 takes no Service)."""
+    if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+        return {"service": WebKitService(executable_path=WEBKIT_DRIVER)}
+    return {"executable_path": WEBKIT_DRIVER}
 
 
 @contextlib.contextmanager
