@@ -14,8 +14,8 @@ windows_path() { local path; path=$(realpath "$1"); echo "Z:${path//\//\\}"; }
 status=0
 "$wine_run" "$prefix" cmd /c "echo to-out & echo to-err 1>&2 & exit 7" >"$work/out" 2>"$work/err" || status=$?
 ((status == 7)) || fail "the program's status 7 came back as $status"
-grep -q to-out "$work/out" && ! grep -q to-err "$work/out" || fail "standard output was: $(cat "$work/out")"
-grep -q to-err "$work/err" && ! grep -q to-out "$work/err" || fail "standard error was: $(cat "$work/err")"
+{ grep -q to-out "$work/out" && ! grep -q to-err "$work/out"; } || fail "standard output was: $(cat "$work/out")"
+{ grep -q to-err "$work/err" && ! grep -q to-out "$work/err"; } || fail "standard error was: $(cat "$work/err")"
 
 # cmd ends at once; what it started with /b keeps cmd's output for a
 # minute. $(...) reads to the end of the output, which a run that passed it
