@@ -51,7 +51,7 @@ for part in linux windows; do
 done
 # emscripten's compilers are scripts: the LLVM, binaryen and Node it runs.
 for program in clang clang++ wasm-ld llvm-ar llvm-nm llvm-objcopy wasm-opt wasm-metadce node python3 /usr/bin/python3 \
-               cmake cpack makensis dpkg-shlibdeps perl gzip tar git rsvg-convert icotool brotli pngquant \
+               cmake cpack makensis dpkg-shlibdeps perl gzip tar git rsvg-convert icotool brotli pngquant zopflipng \
                osslsigncode openssl; do
   tool $program
 done
