@@ -80,10 +80,10 @@ add_group() {
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
-      packages+=(xvfb xauth nsis icoutils librsvg2-bin) ;;
-    release)  # make release: the Debian package, the Windows packages, the site; signing them
-      add_group package; add_group windows; add_group web
-      packages+=(osslsigncode) ;;
+      packages+=(xvfb xauth nsis icoutils librsvg2-bin)
+      packages+=(osslsigncode) ;;  # signing them, and the suite's check of a signed package
+    release)  # make release: the Debian package, the Windows packages, the site
+      add_group package; add_group windows; add_group web ;;
     reproducible)  # make check-reproducible: two releases, one of them days later in its own clock,
                    # on a file system that lists folders backwards (disorderfs, through FUSE)
       add_group release
