@@ -23,3 +23,41 @@ endif()
 # and fetch their screenshots (<home>/docs/<program>.png, the README's
 # pictures). Empty until there is one: the metainfo then names neither.
 set(ALAKZAT_HOMEPAGE "" CACHE STRING "The project's public home page (https://...), or empty")
+
+# The Debian package is made for the Debian release that builds it, and its
+# version says which: 1.0.0~deb12 on Debian 12, 1.0.0~deb13 on Debian 13.
+# Each depends on its own release's library names (Debian 13's Qt is
+# libqt6core6t64, which Debian 12 has not) and on its C and C++ libraries,
+# so neither installs on the other release as a package of it would; the
+# newer release's sorts after the older's, and after both comes the next
+# version, so upgrading Debian or alakzat upgrades the package. Elsewhere
+# (testing, a derivative) the version is the project's, for "unstable".
+#   ALAKZAT_DEBIAN_VERSION        the package's version
+#   ALAKZAT_DEBIAN_DISTRIBUTION   its changelog's distribution (bookworm, trixie)
+set(ALAKZAT_DEBIAN_VERSION ${PROJECT_VERSION})
+set(ALAKZAT_DEBIAN_DISTRIBUTION unstable)
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release os_release REGEX "^(ID|VERSION_ID|VERSION_CODENAME)=")
+  set(os_id "")
+  set(os_version "")
+  set(os_codename "")
+  foreach(line IN LISTS os_release)
+    string(REGEX REPLACE "^([A-Z_]+)=\"?([^\"]*)\"?$" "\\1;\\2" pair "${line}")
+    list(GET pair 0 key)
+    list(LENGTH pair length)
+    if(length EQUAL 2)
+      list(GET pair 1 value)
+      if(key STREQUAL "ID")
+        set(os_id ${value})
+      elseif(key STREQUAL "VERSION_ID")
+        set(os_version ${value})
+      elseif(key STREQUAL "VERSION_CODENAME")
+        set(os_codename ${value})
+      endif()
+    endif()
+  endforeach()
+  if(os_id STREQUAL "debian" AND os_version MATCHES "^[0-9]+$" AND os_codename)
+    set(ALAKZAT_DEBIAN_VERSION ${PROJECT_VERSION}~deb${os_version})
+    set(ALAKZAT_DEBIAN_DISTRIBUTION ${os_codename})
+  endif()
+endif()
