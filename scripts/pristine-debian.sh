@@ -130,6 +130,15 @@ unshare --mount --pid --ipc --fork --propagation private /bin/bash -euo pipefail
   mount -t tmpfs -o mode=755 tmpfs "$root/run"
   mkdir -p "$root/run/lock" && chmod 1777 "$root/run/lock"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  # The network this machine is on may vouch for its own certificates (a
+  # proxy of the site): its authorities, and npm told of them, as here.
+  if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates >/dev/null 2>&1
+  fi
+  for npmrc in /etc/npmrc /usr/etc/npmrc; do
+    if [[ -f $npmrc ]]; then mkdir -p "$root${npmrc%/*}"; cp "$npmrc" "$root$npmrc"; fi
+  done
   chmod 0700 "$root/root"
   mv "$run/clone" "$root/root/alakzat"
   exec env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root ${CI+CI="$CI"} \
