@@ -50,13 +50,17 @@ done
 
 # The programs as shipped (stripped): stack protector, fortified functions,
 # PIE, RELRO and immediate binding. Not CET: Debian 12's start files carry
-# no CET note, so no program of it can have one.
+# no CET note, so no program of it can have one. Nor branch protection,
+# which is arm64's and which Debian 13's hardening-check asks of amd64 too.
 case $hardened in
   full) unchecked=(--nocfprotection) ;;
   unfortified) unchecked=(--nocfprotection --nofortify) ;;
   none) ;;
   *) fail "hardened is full, unfortified or none, not $hardened" ;;
 esac
+if [[ $hardened != none && $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
+  unchecked+=(--nobranchprotection)
+fi
 if [[ $hardened != none ]]; then
   for program in alakzat-poli alakzat-tipus; do
     hardening-check "${unchecked[@]}" "$out/root/usr/bin/$program" >"$out/hardening" ||
