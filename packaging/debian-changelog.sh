@@ -21,7 +21,8 @@ top=$(grep -m1 -E "$entry" "$news" || true)
 if [[ -n $package_version && $top =~ $entry && $package_version != "${BASH_REMATCH[1]}" ]]; then
   printf 'alakzat (%s) %s; urgency=medium\n\n' "$package_version" "$distribution"
   printf '  * alakzat %s, built for %s.\n' "${BASH_REMATCH[1]}" "$distribution"
-  printf '\n -- %s  %s\n\n' "$maintainer" "$(date -u -R -d "${BASH_REMATCH[2]}")"
+  # Later than the release's own entry, as a newer entry must be: the same day, at noon.
+  printf '\n -- %s  %s\n\n' "$maintainer" "$(date -u -R -d "${BASH_REMATCH[2]} 12:00 UTC")"
 fi
 first=1
 while IFS= read -r line; do
