@@ -34,8 +34,10 @@ set(ALAKZAT_HOMEPAGE "" CACHE STRING "The project's public home page (https://..
 # (testing, a derivative) the version is the project's, for "unstable".
 #   ALAKZAT_DEBIAN_VERSION        the package's version
 #   ALAKZAT_DEBIAN_DISTRIBUTION   its changelog's distribution (bookworm, trixie)
+#   ALAKZAT_DEBIAN_RELEASE        the Debian release's number, empty elsewhere
 set(ALAKZAT_DEBIAN_VERSION ${PROJECT_VERSION})
 set(ALAKZAT_DEBIAN_DISTRIBUTION unstable)
+set(ALAKZAT_DEBIAN_RELEASE "")
 if(EXISTS /etc/os-release)
   file(STRINGS /etc/os-release os_release REGEX "^(ID|VERSION_ID|VERSION_CODENAME)=")
   set(os_id "")
@@ -59,5 +61,6 @@ if(EXISTS /etc/os-release)
   if(os_id STREQUAL "debian" AND os_version MATCHES "^[0-9]+$" AND os_codename)
     set(ALAKZAT_DEBIAN_VERSION ${PROJECT_VERSION}~deb${os_version})
     set(ALAKZAT_DEBIAN_DISTRIBUTION ${os_codename})
+    set(ALAKZAT_DEBIAN_RELEASE ${os_version})
   endif()
 endif()

@@ -71,8 +71,8 @@ fi
 # lintian's errors (E:) and warnings (W:) fail, and so does any hardening-*
 # tag (given as information) of what the build hardens; the rest of its
 # information (I:) and pedantic notes (P:) are shown.
-report=$(lintian --tag-display-limit 0 --display-info --pedantic "$deb" 2>&1 |
-         { grep -v '^running with root privileges' || true; })
+report=$(lintian --tag-display-limit 0 --display-info --pedantic "$deb" 2>&1 || true)
+report=$(grep -v '^running with root privileges' <<<"$report" || true)
 [[ -z $report ]] || echo "$report"
 ! grep -q '^[EW]: ' <<<"$report" || fail "lintian reports errors or warnings"
 tags=$(grep -oE '^[A-Z]: [^ ]+: hardening-[a-z-]+' <<<"$report" | cut -d' ' -f3 | sort -u || true)
