@@ -54,6 +54,17 @@ test-check-reproducible: check-reproducible
 release:
 	@scripts/release.sh
 
+# The release's Debian package as Debian's archive checks one, after make
+# release (needs root): lintian, then piuparts installing it into a minimal
+# root of the Debian release it is built for, starting both programs there,
+# and removing and purging it (tests/install/piuparts.sh).
+.PHONY: check-package
+check-package:
+	@scripts/setup.sh check-package
+	@set -e; for deb in build/release/alakzat-*/alakzat_*.deb; do \
+	  [ -f "$$deb" ] || { echo "check-package: no release: make release first" >&2; exit 1; }; \
+	  lintian --fail-on error,warning --tag-display-limit 0 "$$deb"; tests/install/piuparts.sh "$$deb"; done
+
 # The release made twice, in two fresh clones of the commit at different
 # paths, under different umask, time zone and locale: every file must be
 # the same.

@@ -80,6 +80,8 @@ add_group() {
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
       packages+=(xvfb xauth nsis icoutils librsvg2-bin) ;;
+    check-package)  # make check-package: lintian, and piuparts (with debootstrap) installing and purging the .deb
+      packages+=(lintian piuparts debootstrap) ;;
     release)  # make release: the Debian package, the Windows packages, the site; signing them
       add_group package; add_group windows; add_group web
       packages+=(osslsigncode) ;;
@@ -98,7 +100,7 @@ add_group() {
       packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
       packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)
-      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web, windows, release, reproducible)" >&2
+      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, check-package, web, windows, release, reproducible)" >&2
       exit 2 ;;
   esac
 }
