@@ -107,6 +107,7 @@ add_group() {
 
 (($#)) || set -- run
 for group in "$@"; do add_group "$group"; done
+packages+=(locales)  # locale-gen, for the Hungarian locale below, whatever the group
 packages+=(${EXTRA_PACKAGES:-})
 
 declare -A seen=()
