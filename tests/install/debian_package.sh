@@ -50,17 +50,13 @@ done
 
 # The programs as shipped (stripped): stack protector, fortified functions,
 # PIE, RELRO and immediate binding. Not CET: Debian 12's start files carry
-# no CET note, so no program of it can have one. Nor branch protection,
-# which is arm64's and which Debian 13's hardening-check asks of amd64 too.
+# no CET note, so no program of it can have one.
 case $hardened in
   full) unchecked=(--nocfprotection) ;;
   unfortified) unchecked=(--nocfprotection --nofortify) ;;
   none) ;;
   *) fail "hardened is full, unfortified or none, not $hardened" ;;
 esac
-if [[ $hardened != none && $(hardening-check --help 2>&1) == *--nobranchprotection* ]]; then
-  unchecked+=(--nobranchprotection)
-fi
 if [[ $hardened != none ]]; then
   for program in alakzat-poli alakzat-tipus; do
     hardening-check "${unchecked[@]}" "$out/root/usr/bin/$program" >"$out/hardening" ||
@@ -71,8 +67,8 @@ fi
 # lintian's errors (E:) and warnings (W:) fail, and so does any hardening-*
 # tag (given as information) of what the build hardens; the rest of its
 # information (I:) and pedantic notes (P:) are shown.
-report=$(lintian --tag-display-limit 0 --display-info --pedantic "$deb" 2>&1 || true)
-report=$(grep -v '^running with root privileges' <<<"$report" || true)
+report=$(lintian --tag-display-limit 0 --display-info --pedantic "$deb" 2>&1 |
+         { grep -v '^running with root privileges' || true; })
 [[ -z $report ]] || echo "$report"
 ! grep -q '^[EW]: ' <<<"$report" || fail "lintian reports errors or warnings"
 tags=$(grep -oE '^[A-Z]: [^ ]+: hardening-[a-z-]+' <<<"$report" | cut -d' ' -f3 | sort -u || true)

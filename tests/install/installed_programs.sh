@@ -54,10 +54,6 @@ done
 
 # The metadata as a software centre reads it, with the desktop entries it
 # names. Its ids are the desktop entries' own, which are no reverse domain
-# names: that warning is let pass; and so is AppStream 1.0's (Debian 13's)
-# for a missing homepage, which the metadata names once the project has one
-# (ALAKZAT_HOMEPAGE). AppStream 0.16 knows no such check and refuses its name.
-overrides=(--override=cid-desktopapp-is-not-rdns=info)
-appstream=$(appstreamcli --version | sed -n 's/^AppStream version: *\([0-9]*\).*/\1/p')
-((${appstream:-0} < 1)) || overrides+=(--override=url-homepage-missing=info)
-appstreamcli validate-tree --no-net "${overrides[@]}" "$prefix" || fail "the AppStream metadata is not valid"
+# names: that warning is let pass.
+appstreamcli validate-tree --no-net --override=cid-desktopapp-is-not-rdns=info "$prefix" ||
+  fail "the AppStream metadata is not valid"
