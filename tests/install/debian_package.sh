@@ -36,7 +36,7 @@ done
 # (1.0.0~deb13 for trixie), and its changelog's newest entry says so.
 version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -x "$deb" "$out/root"
-newest=$(gzip -dc "$out/root/usr/share/doc/alakzat/changelog.gz" | head -1)
+newest=$(gzip -dc "$out/root/usr/share/doc/alakzat/changelog.gz" | sed -n 1p)
 changelog=$(sed -n 's/^alakzat (\([^)]*\)).*/\1/p' <<<"$newest")
 [[ $changelog == "$version" ]] || fail "the changelog's newest entry is $changelog, the package $version"
 (. /etc/os-release && if [[ $ID == debian && $VERSION_ID =~ ^[0-9]+$ ]]; then
