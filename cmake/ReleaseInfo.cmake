@@ -26,11 +26,12 @@ set(ALAKZAT_HOMEPAGE "" CACHE STRING "The project's public home page (https://..
 
 # The Debian package is made for the Debian release that builds it, and its
 # version says which: 1.0.0~deb12 on Debian 12, 1.0.0~deb13 on Debian 13.
-# Each depends on its own release's library names (Debian 13's Qt is
-# libqt6core6t64, which Debian 12 has not) and on its C and C++ libraries,
-# so neither installs on the other release as a package of it would; the
-# newer release's sorts after the older's, and after both comes the next
-# version, so upgrading Debian or alakzat upgrades the package. Elsewhere
+# Each is built against its own release's libraries and names them as that
+# release does: Debian 13's (libqt6core6t64, Qt 6.8, glibc 2.41) does not
+# install on Debian 12, and Debian 12's, which installs on 13 through the
+# old names that 13's libraries still answer to, is not built for it. The
+# newer release's sorts after the older's, and the next version after
+# both, so upgrading Debian or alakzat upgrades the package. Elsewhere
 # (testing, a derivative) the version is the project's, for "unstable".
 #   ALAKZAT_DEBIAN_VERSION        the package's version
 #   ALAKZAT_DEBIAN_DISTRIBUTION   its changelog's distribution (bookworm, trixie)
