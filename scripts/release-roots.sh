@@ -19,7 +19,9 @@ work=$(mktemp -d "${PRISTINE_WORK:-/var/tmp}/alakzat-releases.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 for release in "$@"; do
   mkdir "$work/$release"
-  PRISTINE_WORK=$work/$release scripts/pristine-debian.sh --keep "$release" make release ||
+  # The roots' environment is bare: the number of build jobs, when given, is passed in.
+  PRISTINE_WORK=$work/$release scripts/pristine-debian.sh --keep "$release" \
+    env ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} make release ||
     fail "make release failed in the $release root"
   made=$(find "$work/$release"/*/upper/root/alakzat/build/release -mindepth 1 -maxdepth 1 -type d -name 'alakzat-*')
   [[ -n $made && -f $made/SHA256SUMS ]] || fail "the $release root left no release folder"
