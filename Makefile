@@ -72,7 +72,8 @@ check-package:
 	@scripts/setup.sh check-package
 	@$(if $(RELEASE_DEBS),,echo "check-package: no release's package: make release first" >&2; exit 1)
 	@set -e; for deb in $(RELEASE_DEBS); do \
-	  lintian --fail-on error,warning --tag-display-limit 0 "$$deb"; tests/install/piuparts.sh "$$deb"; done
+	  lintian --fail-on error,warning --tag-display-limit 0 "$$deb" 2>/dev/null; \
+	  echo "lintian: $$deb: no error or warning"; tests/install/piuparts.sh "$$deb"; done
 
 # The release made twice, in two fresh clones of the commit at different
 # paths, under different umask, time zone and locale: every file must be

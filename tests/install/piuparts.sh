@@ -56,7 +56,7 @@ rm -f "$log"
 EOF
 chmod 755 "$work/scripts/post_install_programs_start"
 
-echo "piuparts: $(basename "$deb") on $release"
+echo "piuparts: $1 on $release"
 if ! piuparts "${args[@]}" "$deb" >/dev/null 2>&1; then
   grep -E -A20 'FAIL|ERROR' "$work/piuparts.log" | tail -n 60 >&2
   trap - EXIT
