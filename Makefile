@@ -10,6 +10,16 @@ FUZZ_SECONDS ?= 60
 # No "Entering directory" lines from the builds' own makes.
 MAKEFLAGS += --no-print-directory
 
+# The counts, times and ports a target takes (from make's command line or
+# the environment), checked when its recipe is about to start, before
+# anything is installed or built: a bad one stops make with one line saying
+# what the setting accepts (scripts/numbers.sh), and status 2.
+#   $(call check_number,SETTING,LEAST,MOST)    $(call check_settings,COMMAND)
+quoted = '$(subst ','\'',$(1))'
+check_settings = $(call refuse,$(shell $(1) 2>&1 >/dev/null))
+refuse = $(if $(1),$(error $(1)))
+check_number = $(call check_settings,scripts/numbers.sh '' $(1) $(call quoted,$($(1))) $(2) $(3))
+
 .PHONY: setup configure build run test fuzz bench web
 
 setup:
@@ -49,7 +59,7 @@ test-check-reproducible: check-reproducible
 # Everything of the commit checked out, built from scratch in build/release,
 # and its release in build/release/alakzat-<version>/ with SHA256SUMS. Signs
 # the Windows programs when ALAKZAT_SIGN_CERT and ALAKZAT_SIGN_KEY name a
-# certificate and its key (README, "Releasing").
+# certificate and its key (docs/releasing.md, "Signing").
 .PHONY: release check-reproducible
 release:
 	@scripts/release.sh
@@ -100,14 +110,18 @@ web:
 
 # The site on http://127.0.0.1:$(PORT)/, the loopback address alone, until
 # Ctrl+C, through web/serve.py: the precompressed files with their encoding,
-# the cache lifetimes a host should send.
+# the cache lifetimes a host should send. PORT is checked before the site is
+# built (make web), which is why web is a step here and not a prerequisite.
 PORT ?= 8000
 .PHONY: serve
-serve: web
+serve:
+	$(call check_number,PORT,1,65535)
+	@$(MAKE) web
 	@/usr/bin/python3 web/serve.py --bind 127.0.0.1 --port $(PORT) build/web/site
 
 # Each fuzz target for FUZZ_SECONDS seconds, in a clang build of its own.
 fuzz:
+	$(call check_number,FUZZ_SECONDS,1,604800)
 	@scripts/setup.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
@@ -118,7 +132,10 @@ fuzz:
 # page weight and first drawing against static HTML; then the Windows
 # programs' start-up under Wine against the same window in bare Win32.
 # Times things: not a test.
+BENCH_SETTINGS := BENCH_RUNS BENCH_COUNTED_RUNS BENCH_WEB_RUNS BENCH_SHAPED_RUNS BENCH_LIGHTHOUSE_RUNS \
+                  BENCH_WINDOWS_RUNS
 bench:
+	$(call check_settings,env $(foreach s,$(BENCH_SETTINGS),$(s)=$(call quoted,$($(s)))) scripts/bench.sh --check-settings)
 	@scripts/setup.sh bench web windows
 	@scripts/bench.sh
 

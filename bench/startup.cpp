@@ -30,6 +30,8 @@
 // the folder it names, PROGRAM.RUN.callgrind, for callgrind_annotate to
 // say where the instructions went.
 
+#include "bench/Numbers.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -42,6 +44,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -395,6 +398,29 @@ long differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
 
 std::string baseName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
+// The most runs of either kind: far more than a day's worth.
+constexpr int mostRuns = 10000;
+
+// A count or a goal of the command line, or the one line that says what it
+// accepts and status 2: checked before anything starts.
+int runCount(const char* setting, const char* text, int least)
+{
+    if (const auto count = checked::number(text, least, mostRuns))
+        return *count;
+    std::fprintf(stderr, "startup-bench: %s\n", checked::refusal(setting, text, least, mostRuns).c_str());
+    std::exit(2);
+}
+
+double goalOf(const char* setting, const char* text)
+{
+    if (const auto goal =
+            checked::number(text, std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()))
+        return *goal;
+    std::fprintf(stderr, "startup-bench: %s must be a number above 0 (a multiple of the floor's), not '%s'\n", setting,
+                 text);
+    std::exit(2);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -416,11 +442,11 @@ int main(int argc, char** argv)
             break;
         const std::string option = argv[1];
         if (option == "-g")
-            goal = std::atof(argv[2]);
+            goal = goalOf("-g GOAL", argv[2]);
         else if (option == "-c")
-            countedRuns = std::atoi(argv[2]);
+            countedRuns = runCount("-c COUNTED_RUNS", argv[2], 0);
         else if (option == "-C")
-            countedGoal = std::atof(argv[2]);
+            countedGoal = goalOf("-C COUNTED_GOAL", argv[2]);
         else if (option == "-p")
             profiles = argv[2];
         else if (option == "-l")
@@ -435,7 +461,7 @@ int main(int argc, char** argv)
                              "[-l LAUNCHER_ARGUMENT]... RUNS FLOOR PROGRAM...\n");
         return 2;
     }
-    const int runs = std::atoi(argv[1]);
+    const int runs = runCount("RUNS", argv[1], 1);
     // The floor last in every round, its figures first in the table.
     std::vector<std::string> programs(argv + 3, argv + argc);
     programs.push_back(argv[2]);

@@ -56,10 +56,18 @@ function(alakzat_program name)
     # (web/package.json), not Debian's, which is too old for it.
     # Only the browser's code: the site's pages are its one place to run,
     # and of what a page may hand the module only what web/prerender.js does.
+    # Every browser that runs WebAssembly has a TextDecoder, and no caller
+    # reads errno from the runtime's JavaScript: neither needs code of its own.
     target_link_options(${name} PRIVATE --closure 1 -sENVIRONMENT=web
-                        "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr]")
+                        "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr]" -sTEXTDECODER=2 -sSUPPORT_ERRNO=0)
+    # After the build's own launcher (the backend's check of the link).
     set_target_properties(${name} PROPERTIES CXX_LINKER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
+      "${CMAKE_CXX_LINKER_LAUNCHER};${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${ALAKZAT_CLOSURE_COMPILER}")
+    # The .wasm optimized once more after emscripten is done with it
+    # (web/optimize_wasm.py): each page stays within its weight.
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND /usr/bin/python3 ${root}/web/optimize_wasm.py ${ALAKZAT_WASM_OPT} $<TARGET_FILE_DIR:${name}>/${name}.wasm
+      VERBATIM)
   endif()
   if(WIN32)
     # Beside each other in the folder they are installed in, or unpacked.

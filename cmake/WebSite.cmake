@@ -2,6 +2,8 @@ set(ALAKZAT_CLOSURE_COMPILER ${PROJECT_SOURCE_DIR}/web/node_modules/.bin/google-
 if(NOT EXISTS ${ALAKZAT_CLOSURE_COMPILER})
   message(FATAL_ERROR "No closure compiler at ${ALAKZAT_CLOSURE_COMPILER}: scripts/setup.sh web installs it")
 endif()
+# binaryen's optimizer, which emscripten's package brings (web/optimize_wasm.py).
+find_program(ALAKZAT_WASM_OPT wasm-opt REQUIRED)
 # The browser build's static site in build/web/site: each program's page,
 # .js and .wasm, an index that shows the two side by side, and the icon.
 # Any static web host serves the folder as it is. Emscripten's own page
@@ -76,11 +78,13 @@ alakzat_csp_hash("${INDEX_CSS}" index_hash)
 alakzat_csp(CSP STYLE_HASHES ${index_hash})
 configure_file(${PROJECT_SOURCE_DIR}/web/index.html.in ${ALAKZAT_PAGES_DIR}/index.html @ONLY)
 
+# A program's page holds its own rules and the backend's in one style, under
+# the id forms.js looks for: one hash fewer in the policy and its header.
 file(READ ${PROJECT_SOURCE_DIR}/web/program.css PAGE_CSS)
 string(STRIP "${PAGE_CSS}" PAGE_CSS)
+string(APPEND PAGE_CSS "\n${FORMS_CSS}")
 alakzat_csp_hash("${PAGE_CSS}" page_hash)
-alakzat_csp_hash("${FORMS_CSS}" forms_hash)
-alakzat_csp(CSP SCRIPTS self STYLE_HASHES ${page_hash} ${forms_hash})
+alakzat_csp(CSP SCRIPTS self STYLE_HASHES ${page_hash})
 # What each program is, for its heading and its description in search results.
 set(alakzat-poli_TITLE "alakzat-poli (virtuális metódus)")
 set(alakzat-poli_DESCRIPTION "Kört és négyzetet rögzít öt számozott helyre, és egy hely alakzatát mondatként írja ki kerületével és területével; minden alakzatosztály a virtuális asString metódussal írja le magát.")

@@ -11,8 +11,14 @@
 # the same way. Goal: drawn and memory within 1.05 times the floor's.
 #   bench-windows.sh STARTUP_BENCH RUNS
 set -euo pipefail
-startup_bench=$1 runs=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/numbers.sh"
+if (($# != 2)); then
+  echo "usage: bench-windows.sh STARTUP_BENCH RUNS" >&2
+  exit 2
+fi
+startup_bench=$1 runs=$2
+check_number bench-windows RUNS "$runs" 1 10000
 build=build/windows
 # A prefix of its own: the tests' runs do not share its server or its display.
 prefix=$(realpath -m "$build/wine-bench")

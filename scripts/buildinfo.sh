@@ -70,7 +70,7 @@ else
   missing+=(em-config)
 fi
 for program in python3 /usr/bin/python3 cmake cpack makensis dpkg-shlibdeps perl gzip tar git rsvg-convert icotool \
-               brotli pngquant osslsigncode openssl; do
+               brotli pngquant zopflipng osslsigncode openssl; do
   tool $program
 done
 # A tool that the release runs and this machine lacks would go unrecorded:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's pictures of the Windows programs under Wine, each after a
+# The pictures of the Windows programs in docs/windows.md, under Wine, each after a
 # session done by keyboard from outside (a circle and a square recorded,
 # each listed), with the Hungarian decimal comma: both at 100 % (96 DPI) in
 # the build's own Wine prefix, and alakzat-poli at 200 % (192 DPI) in a

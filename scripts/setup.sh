@@ -72,8 +72,9 @@ add_group() {
           # and the audits
       packages+=(cmake make git googletest emscripten nodejs node-acorn)
       packages+=(chromium chromium-driver python3-selenium python3-wsproto fonts-liberation2)
-      packages+=(brotli librsvg2-bin pngquant)  # the site's precompressed files; its icons drawn from the SVG
+      packages+=(brotli librsvg2-bin pngquant zopfli)  # the site's precompressed files; its icons drawn from the SVG
       packages+=(firefox-esr webkit2gtk-driver xvfb xauth)
+      packages+=(python3-gi gir1.2-webkit2-4.1)  # WebKitGTK's view with its zoom, for the driver (tests/web/webkit_browser.py)
       command -v npm >/dev/null || packages+=(npm)
       npm_packages=1 ;;
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
@@ -97,6 +98,8 @@ add_group() {
       packages+=(at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 python3-pyatspi)  # the screen reader
       packages+=(orca speech-dispatcher speech-dispatcher-audio-plugins python3-speechd procps)  # a real screen reader, heard
       packages+=(weston $(release_weston_dev))  # the screen reader again, on a Wayland compositor with no X server
+      packages+=(xdg-desktop-portal xdg-desktop-portal-gtk dconf-cli dconf-service dconf-gsettings-backend)  # GNOME's text size
+      packages+=(libglib2.0-bin dbus-bin)  # as the settings portal reads it from dconf: gdbus, the bus's activation environment
       packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
       packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)

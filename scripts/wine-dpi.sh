@@ -5,9 +5,11 @@
 #   wine-dpi.sh PREFIX DPI
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-prefix=$1 dpi=$2
-if ! [[ "$dpi" =~ ^[0-9]+$ ]] || ((dpi < 96 || dpi > 480)); then
-  echo "wine-dpi: DPI is a whole number from 96 to 480, not '$dpi'" >&2
+source "$here/numbers.sh"
+if (($# != 2)); then
+  echo "usage: wine-dpi.sh PREFIX DPI" >&2
   exit 2
 fi
+prefix=$1 dpi=$2
+check_number wine-dpi DPI "$dpi" 96 480
 "$here/wine-run.sh" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null

@@ -13,6 +13,10 @@
 # running program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# How long the session outlives its last program (wine-session.sh), checked
+# before anything starts.
+source "$here/numbers.sh"
+check_number wine-run WINE_SESSION_LINGER "${WINE_SESSION_LINGER:-10}" 1 86400
 prefix=$(realpath -m "$1")
 shift
 # shellcheck source=scripts/wine-environment.sh

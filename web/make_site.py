@@ -36,6 +36,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 THEME = "#2b579a"        # the window's caption bar
 BACKGROUND = "#dfe3e8"   # the page behind the window
@@ -151,11 +152,17 @@ def program_page(page, program, window, script, wasm, startup):
 
 
 def fewer_colours(png):
-    """The PNG with a palette of 32 colours: the drawing has a handful, its
-    smoothed edges look the same, and the icon Chromium fetches with each
-    page's manifest takes less than half the bytes."""
-    return subprocess.run(["pngquant", "--strip", "--speed", "1", "32", "-"], input=png, check=True,
-                          stdout=subprocess.PIPE).stdout
+    """The PNG with a palette of 16 colours, packed as tightly as zopfli
+    can: the drawing has a handful, its smoothed edges look the same, and
+    the icon Chromium fetches with each page's manifest takes a third of
+    the bytes."""
+    quantized = subprocess.run(["pngquant", "--strip", "--speed", "1", "16", "-"], input=png, check=True,
+                               stdout=subprocess.PIPE).stdout
+    with tempfile.TemporaryDirectory(prefix="icon-") as folder:
+        before, after = os.path.join(folder, "in.png"), os.path.join(folder, "out.png")
+        write(before, quantized)
+        subprocess.run(["zopflipng", "-y", "-m", before, after], check=True, stdout=subprocess.DEVNULL)
+        return read(after)
 
 
 def draw_icons(svg, site):
@@ -238,7 +245,7 @@ def main():
     parser.add_argument("--register", required=True, help="what registers the worker, added to each .js")
     parser.add_argument("--prerender", required=True)
     parser.add_argument("--startup", required=True, help="the script each program's page runs before its program")
-    parser.add_argument("--closure-compiler", required=True, help="what makes the start-up script small")
+    parser.add_argument("--closure-compiler", required=True, help="what makes the start-up script and the registration small")
     parser.add_argument("--forms-css", required=True, help="the DOM backend's stylesheet")
     parser.add_argument("--host-configs", required=True, help="the folder of nginx.conf and .htaccess")
     parser.add_argument("programs", nargs="+")
@@ -256,9 +263,12 @@ def main():
         wasm = read(wasm_file)
         wasm_name = f"{program}.{short_hash(wasm)}.wasm"
         script = read(js_file).decode()
-        if script.count(f'"{program}.wasm"') != 1:
-            raise SystemExit(f"make_site: {program}.js does not name {program}.wasm once")
-        script = script.replace(f'"{program}.wasm"', f'"{wasm_name}"').encode() + b"\n" + read(args.register)
+        # Where emscripten's loader names its .wasm: once (3.1.6), or in each
+        # arm of a test for a data: URL (3.1.69). Every one is the same file.
+        if f'"{program}.wasm"' not in script:
+            raise SystemExit(f"make_site: {program}.js does not name {program}.wasm")
+        script = (script.replace(f'"{program}.wasm"', f'"{wasm_name}"') + "\n"
+                  + script_minified(args.register, args.closure_compiler)).encode() + b"\n"
         script_name = f"{program}.{short_hash(script)}.js"
         write(os.path.join(site, wasm_name), wasm)
         write(os.path.join(site, script_name), script)

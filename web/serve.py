@@ -3,7 +3,7 @@
 
   serve.py [--bind ADDRESS] [--port PORT] SITE    (127.0.0.1, 8000)
 
-What it sends, which is what the README asks of any host:
+What it sends, which is what docs/hosting.md asks of any host:
 - each file's type, the .wasm as application/wasm, the manifests as
   application/manifest+json;
 - the precompressed .br or .gz beside a file when the browser takes that
@@ -141,9 +141,14 @@ def main():
     parser = argparse.ArgumentParser(description="Serves the site as a host should; see the script's text.")
     parser.add_argument("site")
     parser.add_argument("--bind", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=8000)
+    parser.add_argument("--port", default="8000")
     args = parser.parse_args()
-    server = make_server(args.site, args.bind, args.port)
+    # Checked whole before anything is served; only here, so that the
+    # scripts that import this module take nothing else with it.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+    from checked_numbers import whole_number
+    port = whole_number("--port", args.port, 1, 65535)
+    server = make_server(args.site, args.bind, port)
     print(f"serving {args.site} on http://{args.bind}:{server.server_address[1]}/", flush=True)
     try:
         server.serve_forever()

@@ -25,7 +25,9 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 from browser_run import BrowserSession  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]
 FLOOR = "alakzat-floor"
@@ -79,7 +81,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     site = sys.argv[1]
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 21
+    runs = whole_number("RUNS", sys.argv[2], 1, 10000) if len(sys.argv) == 3 else 21
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "floor.html"), "rb") as floor:
         floor_page = floor.read()
 

@@ -20,6 +20,9 @@ the pages interleaved. Bytes are what Lighthouse saw transferred
 (total-byte-weight), the service worker's first filling of its cache
 included when it happened within the run; "page" is the page's own
 requests alone.
+
+Each program's page may weigh 60 KiB at most by total-byte-weight, under
+every setting: past that the run ends in failure, after the table.
 """
 
 import json
@@ -37,12 +40,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 sys.path.insert(0, os.path.join(ROOT, "web"))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 from browser_run import CHROMIUM, CHROMIUM_FLAGS, OFFLINE_FLAGS, BrowserSession  # noqa: E402
 from make_site import compress  # noqa: E402
 from serve import make_server  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 LIGHTHOUSE = os.path.join(ROOT, "tests", "node_modules", "lighthouse", "cli", "index.js")
 PROGRAMS = ["alakzat-poli", "alakzat-tipus"]
+WEIGHT_LIMIT = 60 * 1024  # bytes a program's page may weigh
 
 
 def floor_page(site, program):
@@ -107,7 +113,7 @@ def lighthouse(url, form):
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 3
+    runs = whole_number("RUNS", sys.argv[2], 1, 10000) if len(sys.argv) == 3 else 3
     work = tempfile.mkdtemp(prefix="bench-lighthouse-")
     try:
         site = os.path.join(work, "site")
@@ -150,7 +156,12 @@ def main():
                       f"{ratios[0]:>10} {ratios[1]:>10} {median(page, form, 'score'):6.2f}")
     for program, size in sorted(raw_wasm.items()):
         print(f"{program}: the .wasm is {size / 1024:.1f} KiB raw")
-    return 0
+    heavy = [(program, form, median(program, form, "bytes")) for program in PROGRAMS for form in FORMS
+             if median(program, form, "bytes") > WEIGHT_LIMIT]
+    for program, form, weight in heavy:
+        print(f"FAIL: {program} ({form}) weighs {weight / 1024:.2f} KiB, past its {WEIGHT_LIMIT / 1024:.0f} KiB",
+              file=sys.stderr)
+    return 1 if heavy else 0
 
 
 if __name__ == "__main__":

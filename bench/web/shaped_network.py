@@ -31,8 +31,10 @@ import time
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
 sys.path.insert(0, os.path.join(here, "..", "..", "web"))
+sys.path.insert(0, os.path.join(here, "..", "..", "scripts"))
 from browser_run import BrowserSession  # noqa: E402
 from serve import SiteHandler  # noqa: E402
+from checked_numbers import whole_number  # noqa: E402
 
 ROUND_TRIP = 0.150
 LINK_BYTES_PER_SECOND = 1.6e6 / 8
@@ -200,7 +202,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     site = os.path.abspath(sys.argv[1])
-    runs = int(sys.argv[2]) if len(sys.argv) == 3 else 11
+    runs = whole_number("RUNS", sys.argv[2], 1, 10000) if len(sys.argv) == 3 else 11
     with open(os.path.join(here, "floor.html"), "rb") as floor:
         floor_page = floor.read()
     pages = [FLOOR] + [p for p in PROGRAMS if os.path.isfile(os.path.join(site, p + ".html"))]

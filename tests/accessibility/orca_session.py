@@ -234,7 +234,13 @@ def session(listener, program):
     # An empty radius: the box is read with its text and its button.
     expected = ("Töltsön ki minden mezőt, egész számokkal!" if NAME == "alakzat-poli"
                 else "'' is not a valid integer value.")
-    step(listener, "recording nothing", ["Return"], [expected, "OK gomb"])
+    # On the desktop the text goes with the button, read after the echo of
+    # Enter (which cuts short what was read before it); once, not with the
+    # box as well. (The page's box is read as its dialog and as an alert.)
+    if step(listener, "recording nothing", ["Return"], [expected, "OK gomb"]) and not SITE:
+        time.sleep(1)
+        heard = listener.since_mark()
+        check(heard.count(expected) == 1, f"the box's text is spoken once: {heard!r}")
     step(listener, "closing the box", ["Return"], ["Új felvétele", "gomb"])
 
     # A circle of radius 5 into slot 1, listed.
@@ -289,7 +295,7 @@ def inside():
         # What was heard, and whether the reader lasted, tell why a check failed.
         if orca and orca.poll() is not None:
             print(f"FAIL  Orca ended during the session, status {orca.returncode}", flush=True)
-        print("      all that was spoken:\n        " + open(heard, encoding="utf-8").read().replace("\n", "\n        "),
+        print("      all that was spoken:\n        " + open(heard, encoding="utf-8", errors="replace").read().replace("\n", "\n        "),
               flush=True)
         for process in reversed(processes):
             process.kill()

@@ -99,6 +99,12 @@ def states(node):
     return set(node.getState().getStates())
 
 
+def related(node, kind=None):
+    """The nodes that node has a relation to (of that kind)."""
+    return {r.getTarget(i) for r in node.getRelationSet() if kind is None or r.getRelationType() == kind
+            for i in range(r.getNTargets())}
+
+
 def listen(handler, *event_types):
     """Calls handler(event) for each event of these types; an event whose
     source is already gone is dropped."""
@@ -285,6 +291,11 @@ def session(program):
     check([b.name for b in buttons] == ["Új felvétele", "Listázás"],
           f"buttons are named by their captions: {[b.name for b in buttons]}")
     check(pyatspi.STATE_FOCUSED in states(kind), "the kind selector has the focus at start")
+    # Orca reads nothing around a focused combo box: the listing slot
+    # selector is described by its group's title, where Qt has the relation.
+    if tuple(int(n) for n in app.get_toolkit_version().split(".")[:2]) >= (6, 8):
+        check(related(combos[2], pyatspi.RELATION_DESCRIBED_BY) == {group},
+              f"the listing slot selector is described by {group.name!r}")
 
     # Circle by keyboard: the field is renamed, and the reader is told.
     key("Up")
@@ -302,8 +313,15 @@ def session(program):
         check(expected in texts, f"the box reads {texts}")
         check(box.getRole() == pyatspi.ROLE_ALERT, f"it is read as an alert: {box.getRoleName()}")
         check(box.name == NAME, f"its caption is the program's name: {box.name!r}")
-        ok = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        check(ok == ["OK"], f"its button: {ok}")
+        ok = [n for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        check([b.name for b in ok] == ["OK"], f"its button: {[b.name for b in ok]}")
+        # Read with the button's focus, which comes after the echo of the
+        # key that opened the box; not read apart as the box shows up too,
+        # as readers read a box's labels that relate to nothing.
+        text = next((n for n in descendants(box) if n.name == expected), None)
+        check(ok and ok[0].description == expected and text and related(text) == {ok[0]},
+              f"its text describes the button: {[b.description for b in ok]}, "
+              f"its label relates to {text and [n.name for n in related(text)]}")
         key("Return")
         check(wait_for(lambda: all(w.name == "Form1" for w in children(app))), "Enter closes it")
     check(wait_for(lambda: pyatspi.STATE_FOCUSED in states(buttons[0])),

@@ -19,10 +19,19 @@
 #include <unistd.h>
 
 #include <libweston/libweston.h>
+#include <libweston/version.h>
 #include <weston.h>
 
+/* By the major version: WESTON_VERSION_AT_LEAST holds only within one. */
+#if WESTON_VERSION_MAJOR < 10 || WESTON_VERSION_MAJOR > 14
+#error "the declarations below are those of libweston 10 to 14: check them against this one's"
+#endif
+
 /* What a backend calls for its input devices. libweston exports them but
- * installs their declarations only for its own backends. */
+ * installs their declarations only for its own backends (libweston/backend.h,
+ * libweston/libweston-internal.h), the same in libweston 10 and 14.
+ * struct weston_seat, which grew between them, comes from the installed
+ * header of the version built against. */
 void weston_seat_init(struct weston_seat* seat, struct weston_compositor* ec, const char* seat_name);
 int weston_seat_init_keyboard(struct weston_seat* seat, struct xkb_keymap* keymap);
 void weston_seat_release(struct weston_seat* seat);
@@ -96,6 +105,15 @@ WL_EXPORT int wet_module_init(struct weston_compositor* compositor, int* argc, c
 {
     (void)argc;
     (void)argv;
+    /* The seat's layout is the one of the libweston built against, so the
+     * compositor must run on that same one. */
+    int major = 0, minor = 0, micro = 0;
+    weston_version(&major, &minor, &micro);
+    if (major != WESTON_VERSION_MAJOR) {
+        weston_log("test keyboard: built for libweston %d, but Weston runs on libweston %d\n", WESTON_VERSION_MAJOR,
+                   major);
+        return -1;
+    }
     const char* path = getenv("ALAKZAT_KEYBOARD_FIFO");
     if (!path || !*path) {
         weston_log("test keyboard: ALAKZAT_KEYBOARD_FIFO is not set\n");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One version and one date: project(VERSION) and the release date (NEWS's
 # top entry) against every place a user reads them. NEWS's top entry and the
-# README's file names are checked each time; the build's outputs are named
-# by kind:
+# file names in the README and the guides (docs/*.md) are checked each time;
+# the build's outputs are named by kind:
 #   manual=<page>[.gz]   .TH's date and "alakzat <version>"
 #   metainfo=<xml>       the newest <release>
 #   changelog=<gz>       the Debian changelog's newest entry, and its date
@@ -21,10 +21,11 @@ same() { # what, found, expected
 
 top=$(grep -m1 -E '^alakzat [^ ]+ \([0-9-]+\)$' "$source/NEWS" || true)
 same "NEWS's top entry" "$top" "alakzat $version ($date)"
-# Any file name of a package in the README: alakzat-1.2.3-..., alakzat_1.2.3_...
-while IFS= read -r name; do
-  same "the README's file name $name" "$(sed -E 's/^alakzat[-_]([0-9.]+[0-9]).*/\1/' <<<"$name")" "$version"
-done < <(grep -oE 'alakzat[-_][0-9]+\.[0-9][0-9.]*[-_.][A-Za-z0-9_.-]*' "$source/README.md" || true)
+# Any file name of a package in the README and the guides: alakzat-1.2.3-...,
+# alakzat_1.2.3_...
+while IFS=: read -r file name; do
+  same "the file name $name in ${file#"$source"/}" "$(sed -E 's/^alakzat[-_]([0-9.]+[0-9]).*/\1/' <<<"$name")" "$version"
+done < <(grep -oE 'alakzat[-_][0-9]+\.[0-9][0-9.]*[-_.][A-Za-z0-9_.-]*' "$source/README.md" "$source"/docs/*.md || true)
 
 read_text() { if [[ $1 == *.gz ]]; then gzip -dc "$1"; else cat "$1"; fi; }
 for item in "$@"; do
@@ -60,4 +61,4 @@ for item in "$@"; do
   esac
 done
 ((failures == 0)) || exit 1
-echo "one version: $version of $date in NEWS, the README and $# files of the build"
+echo "one version: $version of $date in NEWS, the README, the guides and $# files of the build"

@@ -4,6 +4,7 @@
 // StrToInt accepts. The seed is in every failure; ROBUSTNESS_SEED sets the
 // first session's seed and ROBUSTNESS_ACTIONS the length of a session.
 
+#include "bench/Numbers.h"
 #include "framework/runtime/Conversions.h"
 #include "tests/robustness/ShapeLifetime.h"
 #include "tests/support/Form1Fixture.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -25,10 +27,18 @@
 
 namespace {
 
-unsigned fromEnvironment(const char* name, unsigned fallback)
+// A setting of the environment, read whole; unset or empty, the fallback.
+// A bad one fails the session before its first action, with the one line
+// that says what the setting accepts.
+std::optional<unsigned> fromEnvironment(const char* name, unsigned fallback, unsigned least, unsigned most)
 {
     const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0' ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
+    if (value == nullptr || *value == '\0')
+        return fallback;
+    const auto number = checked::number(value, least, most);
+    if (!number)
+        ADD_FAILURE() << checked::refusal(name, value, least, most);
+    return number;
 }
 
 // A text as a failure shows it: control characters escaped, huge ones cut.
@@ -376,8 +386,13 @@ protected:
 
 TEST_P(RandomSession, KeepsEveryInvariant)
 {
-    const unsigned seed = fromEnvironment("ROBUSTNESS_SEED", 1) + GetParam();
-    const unsigned length = fromEnvironment("ROBUSTNESS_ACTIONS", 500);
+    const auto first = fromEnvironment("ROBUSTNESS_SEED", 1, 0, std::numeric_limits<unsigned>::max());
+    const auto actions = fromEnvironment("ROBUSTNESS_ACTIONS", 500, 1, 1'000'000);
+    if (!first || !actions)
+        return;
+    // The sessions' seeds follow the first, wrapping round after the largest.
+    const unsigned seed = *first + GetParam();
+    const unsigned length = *actions;
     Texts texts(seed);
     for (unsigned i = 1; i <= length && !HasFailure(); ++i) {
         const Action action = next(texts);

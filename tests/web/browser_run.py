@@ -12,7 +12,10 @@
       .wasm beside it): serves its folder and opens a page of its own that
       starts the program with the ARGs as its command line. Standard output
       goes to console.log, standard error to console.warn; the result is the
-      exit status (exit() or main's return), 134 for an abort.
+      exit status (exit() or main's return), 134 for an abort. Emscripten
+      3.1.69 tells the status only to a program linked with -sEXIT_RUNTIME
+      (alakzat_browser_test in tests/web/CMakeLists.txt links so); 3.1.6
+      tells it to any.
 
 Exit status: the page's result; 124 when none came within --timeout. A run
 whose result is 0 exits with 1 all the same when the page had an error: an
@@ -49,6 +52,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -111,6 +115,7 @@ var Module = {{
   print: text => console.log(text),
   printErr: text => console.warn(text),
   quit: (status, toThrow) => {{ window.browserRunResult = status; throw toThrow; }},
+  onExit: status => {{ window.browserRunResult = status; }},
   onAbort: () => {{ window.browserRunResult = 134; }},
 }};
 </script>
@@ -311,14 +316,24 @@ def main():
     parser.add_argument("folder", nargs="?", help="the folder to serve")
     parser.add_argument("page", nargs="?", help="the page to open, a path inside the folder")
     parser.add_argument("--program", help="an emscripten program's .js to run instead of a page")
-    parser.add_argument("--timeout", type=float, default=120, help="seconds to wait for the result (120)")
+    parser.add_argument("--timeout", default="120", help="seconds to wait for the result (120)")
     parser.add_argument("--lang", default="en-US", help="the browser's language (en-US)")
     parser.add_argument("--wait-for", metavar="CSS", help="done, with result 0, once an element matches")
     parser.add_argument("--screenshot", metavar="PNG", help="the page's picture once done")
     parser.add_argument("--window-size", default="1024x768", help="the window in CSS pixels (1024x768)")
-    parser.add_argument("--scale", type=float, default=1.0, help="device pixels per CSS pixel (1)")
+    parser.add_argument("--scale", default="1", help="device pixels per CSS pixel (1)")
     parser.add_argument("--allow-console-errors", action="store_true", help="console.error does not fail the run")
     args = parser.parse_args(argv)
+    # The numbers read whole, before the browser starts.
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+    from checked_numbers import number_above_zero, refuse, whole_number
+    timeout = whole_number("--timeout", args.timeout, 1, 86400)
+    scale = number_above_zero("--scale", args.scale)
+    most_pixels = 10000
+    size = re.fullmatch(r"([1-9][0-9]{0,4})x([1-9][0-9]{0,4})", args.window_size, re.ASCII)
+    if not size or max(int(n) for n in size.groups()) > most_pixels:
+        refuse("--window-size", f"WIDTHxHEIGHT, each a whole number from 1 to {most_pixels}", args.window_size)
+    width, height = (int(n) for n in size.groups())
 
     pages = {}
     if args.program:
@@ -331,13 +346,12 @@ def main():
         folder, page = args.folder, args.page
     else:
         parser.error("give a folder and a page, or --program")
-    width, height = (int(n) for n in args.window_size.split("x"))
 
     try:
-        with BrowserSession(folder, lang=args.lang, window_size=(width, height), scale=args.scale,
+        with BrowserSession(folder, lang=args.lang, window_size=(width, height), scale=scale,
                             pages=pages) as session:
             session.open(page)
-            result = wait_for_result(session, args.timeout, args.wait_for)
+            result = wait_for_result(session, timeout, args.wait_for)
             if args.screenshot:
                 session.driver.save_screenshot(args.screenshot)
             seen = len(session.messages)
@@ -350,7 +364,7 @@ def main():
     for problem in problems:
         print(f"browser_run: {problem}")
     if result is None:
-        print(f"browser_run: no result within {args.timeout:g} s")
+        print(f"browser_run: no result within {timeout} s")
         return 124
     print(f"browser_run: result {result}")
     return 1 if result == 0 and problems else result

@@ -29,8 +29,11 @@ import subprocess
 import tempfile
 import time
 
+import inspect
+
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options as WebKitOptions
+from selenium.webdriver.webkitgtk.service import Service as WebKitService
 from wsproto import ConnectionType, WSConnection
 from wsproto.events import AcceptConnection, CloseConnection, Ping, RejectConnection, Request, TextMessage
 
@@ -39,6 +42,7 @@ from browser_run import CONSOLE_CAPTURE, served
 FIREFOX = "/usr/bin/firefox-esr"
 WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+WEBKIT_BROWSER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "webkit_browser.py")
 CAPTURE_PATH = "/__browser_run__/console.js"
 
 
@@ -57,9 +61,12 @@ def _pages_with_capture(folder):
 class _CapturedSession:
     """What both engines share: the served folder, the captured console."""
 
-    def __init__(self, folder, lang):
+    def __init__(self, folder, lang, settings=None):
         self.folder = os.path.abspath(folder)
         self.lang = lang
+        # The engine's own settings, as a user sets them: Firefox's prefs,
+        # WebKitGTK's WebKitSettings (and "zoom-level", its view's zoom).
+        self.settings = settings or {}
         self.messages = []
         self._server_errors = []
         self._stack = contextlib.ExitStack()
@@ -122,13 +129,27 @@ class WebKitSession(_CapturedSession):
         options = WebKitOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
-        driver = webdriver.WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+        if self.settings:
+            # MiniBrowser takes no numbers and no zoom: the project's own
+            # browser on the same engine does (webkit_browser.py).
+            options.binary_location = WEBKIT_BROWSER
+            options.add_argument("--settings=" + json.dumps(self.settings))
+            options.set_capability("browserName", "alakzat-webkit")
+        driver = webdriver.WebKitGTK(options=options, **_webkit_driver_path())
         self._stack.callback(driver.quit)
         driver.set_window_size(800, 800)
         return driver
 
     def has_name(self, element, name, role):
         return element.accessible_name == name and (role is None or element.aria_role == role)
+
+
+def _webkit_driver_path():
+    """Where selenium is told the driver is: a Service since 4.10 (which has
+    no executable_path any more), the path itself before (4.8 takes no Service)."""
+    if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+        return {"service": WebKitService(executable_path=WEBKIT_DRIVER)}
+    return {"executable_path": WEBKIT_DRIVER}
 
 
 @contextlib.contextmanager
@@ -291,7 +312,7 @@ class _SwitchTo:
 class FirefoxDriver:
     """Firefox ESR through WebDriver BiDi; see the module's text."""
 
-    def __init__(self, profile, lang):
+    def __init__(self, profile, lang, settings=None, system_access=False):
         with open(os.path.join(profile, "user.js"), "w") as prefs:
             for name, value in {
                 "intl.accept_languages": lang, "intl.locale.requested": lang,
@@ -304,10 +325,13 @@ class FirefoxDriver:
                 # A headless window counts as focused, so keys activate buttons.
                 "focusmanager.testmode": True, "browser.startup.page": 0, "network.manage-offline-status": False,
                 "browser.safebrowsing.malware.enabled": False, "browser.safebrowsing.phishing.enabled": False,
+                **(settings or {}),
             }.items():
                 prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        # System access: scripts in the browser's own window (in_browser).
         self.process = subprocess.Popen(
             [FIREFOX, "--headless", "--no-remote", "--profile", profile, "--remote-debugging-port", "0",
+             *(["--remote-allow-system-access"] if system_access else []),
              "--width", "800", "--height", "800", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         url = None
@@ -346,6 +370,15 @@ class FirefoxDriver:
 
     def get(self, url):
         self.bidi("browsingContext.navigate", context=self.context, url=url, wait="complete")
+
+    def in_browser(self, expression):
+        """An expression's value in the browser's own window, as its menus
+        and keys run there."""
+        window = self.bidi("browsingContext.getTree", **{"moz:scope": "chrome"})["contexts"][0]["context"]
+        result = self.bidi("script.evaluate", expression=expression, target={"context": window}, awaitPromise=True)
+        if result["type"] == "exception":
+            raise BidiError(result["exceptionDetails"].get("text", "the script failed"))
+        return self._deserialize(result["result"])
 
     @property
     def title(self):
@@ -425,14 +458,40 @@ class FirefoxDriver:
 
 
 class FirefoxSession(_CapturedSession):
+    """TEXT_ZOOM zooms the session's tab as Ctrl++ does with Settings, Zoom,
+    "Zoom text only" (browser.zoom.full false): the text alone, through
+    the browser's own FullZoom, which keeps it for the site. The first
+    page opened is opened again once zoomed, so that every page starts so."""
+
     engine = "firefox"
+
+    def __init__(self, folder, lang, settings=None, text_zoom=None):
+        super().__init__(folder, lang, settings)
+        self.text_zoom = text_zoom
+        self._zoomed = False
 
     def _start(self):
         profile = tempfile.mkdtemp(prefix="firefox-")
         self._stack.callback(shutil.rmtree, profile, ignore_errors=True)
-        driver = FirefoxDriver(profile, self.lang)
+        settings = dict(self.settings)
+        if self.text_zoom:
+            settings["browser.zoom.full"] = False
+        driver = FirefoxDriver(profile, self.lang, settings, system_access=bool(self.text_zoom))
         self._stack.callback(driver.quit)
         return driver
+
+    def open(self, page):
+        super().open(page)
+        if self.text_zoom and not self._zoomed:
+            # Ctrl++ until the zoom is the one asked for, as a user presses it.
+            zoomed = self.driver.in_browser(
+                "(async () => { const tab = gBrowser.selectedBrowser;"
+                f" for (let i = 0; i < 30 && tab.textZoom < {self.text_zoom} - 0.001; i++) await FullZoom.enlarge();"
+                " return [ZoomManager.useFullZoom, Math.round(tab.textZoom * 100) / 100]; })()")
+            if zoomed != [False, self.text_zoom]:
+                raise RuntimeError(f"Firefox did not zoom the text alone: {zoomed}")
+            self._zoomed = True
+            super().open(page)
 
     def has_name(self, element, name, role):
         ids = {e.get_attribute("id") for e in self.driver.named_elements(name, role)}

@@ -1,11 +1,15 @@
 #include "framework/forms/qt/QtAccessibility.h"
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -87,6 +91,23 @@ public:
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 48 reads no group around a focused combo box (Orca 43 did), so
+    // Tab into a group box would not say which group the user is in: the
+    // group's title describes the box. Qt 6.8 is the first with the
+    // relation; readers read a description after the box's value.
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto result = QAccessibleWidget::relations(match);
+        auto* group = qobject_cast<QGroupBox*>(box()->parentWidget());
+        if ((match & QAccessible::DescriptionFor) && group && !group->title().isEmpty())
+            if (QAccessibleInterface* title = QAccessible::queryAccessibleInterface(group))
+                result.emplace_back(title, QAccessible::DescriptionFor);
+        return result;
+    }
+#endif
+
 private:
     QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
 };
@@ -108,8 +129,43 @@ public:
     }
 };
 
+// The text of a message box, read as the description of its button; its
+// own relation to the button keeps readers from reading it apart as well.
+constexpr char describesProperty[] = "formsDescribes";
+
+class DescribingLabel : public QAccessibleWidget {
+public:
+    explicit DescribingLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto result = QAccessibleWidget::relations(match);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        constexpr QAccessible::Relation describes = QAccessible::Described;
+#else
+        // No relation for a description before Qt 6.8.
+        constexpr QAccessible::Relation describes = QAccessible::Labelled;
+#endif
+        const auto described = widget()->property(describesProperty).value<QPointer<QObject>>();
+        if ((match & describes) && described)
+            if (QAccessibleInterface* control = QAccessible::queryAccessibleInterface(described))
+                result.emplace_back(control, describes);
+        return result;
+    }
+};
+
 QAccessibleInterface* formsLibraryInterfaces(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("QLabel") && object->property(describesProperty).isValid())
+        return new DescribingLabel(static_cast<QLabel*>(object));
     if (className == QLatin1String("QLabel") && object->property(announcingProperty).toBool())
         return new AnnouncingLabel(static_cast<QLabel*>(object));
     if (className == QLatin1String("QComboBox"))
@@ -139,6 +195,28 @@ void setAnnouncing(QLabel* label, bool announcing)
         if (known && (known->role() == QAccessible::Notification) != announcing)
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
     }
+}
+
+void readTextWithButton(QMessageBox& box, QAbstractButton* button)
+{
+    // A reader reads a box's text as the box shows up; but when the box is
+    // quicker than the reader's echo of the key that opened it (Orca 48
+    // takes keys apart from the program), the echo cuts the text short.
+    // The focus on the button is read after the echo.
+    QLabel* text = nullptr;
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == box.text()) {
+            text = label;
+            break;
+        }
+    if (!text || !button)
+        return;
+    button->setAccessibleDescription(text->text());
+    text->setProperty(describesProperty, QVariant::fromValue(QPointer<QObject>(button)));
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* known = QAccessible::queryAccessibleInterface(text);
+            known && !dynamic_cast<DescribingLabel*>(known))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
 }
 
 void announce(QLabel* label)

@@ -5,6 +5,7 @@
 
 #include "framework/forms/qt/QtAccessibility.h"
 #include "framework/forms/qt/QtText.h"
+#include "framework/forms/qt/QtTextScale.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -32,7 +33,7 @@ public:
     ~QtPeer() override { delete widget_.data(); }
 
     void setName(const std::string& name) override { widget_->setObjectName(toQt(name)); }
-    void setBounds(const Bounds& b) override { widget_->setGeometry(b.left, b.top, b.width, b.height); }
+    void setBounds(const Bounds& b) override { place(widget_, b); }
     void setVisible(bool visible) override { widget_->setVisible(visible); }
     void setAccessibleName(const std::string& name) override { widget_->setAccessibleName(toQt(name)); }
     void silence() override
@@ -73,7 +74,7 @@ public:
         }
     }
     void setWordWrap(bool wrap) override { widget()->setWordWrap(wrap); }
-    void fitToCaption() override { widget()->resize(widget()->sizeHint()); }
+    void fitToCaption() override { fitToText(widget()); }
     void setFocusControl(ControlPeer* control) override
     {
         buddy_ = control ? dynamic_cast<QtWidgetHolder&>(*control).heldWidget() : nullptr;

@@ -4,6 +4,7 @@
 #include "framework/forms/backend/Toolkit.h"
 #include "framework/forms/qt/QtAccessibility.h"
 #include "framework/forms/qt/QtText.h"
+#include "framework/forms/qt/QtTextScale.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -54,6 +55,7 @@ void startToolkit(const std::string& programName)
     // Desktops match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(toQt(name));
     installAccessibility();
+    (new TextScale(application))->follow();
 
     // The toolkit's own texts (buttons of a message box, a text field's
     // menu) in the programs' language, whatever the user's. Here, before any
@@ -84,6 +86,9 @@ void showMessageBox(const MessageBoxContent& content)
     QMessageBox box(content.icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     toQt(content.caption), toQt(fitForABox(content.text)), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    if (textScale() != 1.0)
+        box.setFont(scaledFont(box.font(), textScale()));
+    readTextWithButton(box, box.button(QMessageBox::Ok));
     box.exec();
     // Without a window manager no one hands the focus back, and the keyboard
     // would reach no control.

@@ -4,6 +4,7 @@
 #include "framework/forms/qt/QtPeers.h"
 
 #include "framework/forms/qt/QtText.h"
+#include "framework/forms/qt/QtTextScale.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -90,18 +91,25 @@ private:
 
 class QtWindow final : public WindowPeer, public QtContainer {
 public:
-    QtWindow() : window_(std::make_unique<QWidget>()) {}
+    QtWindow() : window_(std::make_unique<QWidget>())
+    {
+        if (TextScale* scale = TextScale::current())
+            QObject::connect(scale, &TextScale::changed, window_.get(), [this] { growWithText(); });
+    }
 
     void setName(const std::string& name) override { window_->setObjectName(toQt(name)); }
     void setCaption(const std::string& caption) override { window_->setWindowTitle(toQt(caption)); }
     void setBounds(const Bounds& b) override
     {
-        window_->move(b.left, b.top);
-        // Qt sizes the client area; the frame is the window system's.
-        const ClientSize client = clientSize(b.width, b.height);
-        window_->resize(client.width, client.height);
+        bounds_ = b;
+        window_->move(scaledPixels(b.left), scaledPixels(b.top));
+        sizeWindow();
     }
-    void setFont(const FontDefinition& font) override { window_->setFont(fontOf(font)); }
+    void setFont(const FontDefinition& font) override
+    {
+        font_ = fontOf(font);
+        window_->setFont(scaledFont(font_, textScale()));
+    }
     void setIcon(const IconDefinition& icon) override
     {
         // Handing the icon at every size to the window system would hold up
@@ -120,6 +128,9 @@ public:
     }
     void show(ControlPeer* firstFocus) override
     {
+        if (!shown_)
+            if (TextScale* scale = TextScale::current())
+                scale->settle();
         window_->show();
         if (shown_)
             return;
@@ -137,7 +148,25 @@ public:
 private:
     static QWidget* widgetOfPeer(ControlPeer* peer) { return dynamic_cast<QtWidgetHolder&>(*peer).heldWidget(); }
 
+    void sizeWindow()
+    {
+        // Qt sizes the client area; the frame is the window system's.
+        const ClientSize client = clientSize(bounds_.width, bounds_.height);
+        window_->resize(scaledPixels(client.width), scaledPixels(client.height));
+    }
+
+    // The font first: the labels that fit their text take its size. The
+    // window stays where the user has put it.
+    void growWithText()
+    {
+        window_->setFont(scaledFont(font_, textScale()));
+        sizeWindow();
+        placeAgain(window_.get());
+    }
+
     std::unique_ptr<QWidget> window_;
+    Bounds bounds_;
+    QFont font_;
     bool shown_ = false;
 };
 

@@ -47,14 +47,11 @@ public:
         return id;
     }
     void remove(int id) { handlers_.erase(id); }
-    void deliver(int id, Input input, int index) const
+    // A copy: the answer may destroy the peer, and its handler with it.
+    InputHandler handlerOf(int id) const
     {
-        // A copy: the answer may destroy the peer, and its handler with it.
         const auto found = handlers_.find(id);
-        if (found == handlers_.end())
-            return;
-        const InputHandler handler = found->second;
-        handler(input, index);
+        return found == handlers_.end() ? InputHandler() : found->second;
     }
 
 private:
@@ -122,10 +119,14 @@ void showMessageBox(const MessageBoxContent& content)
 // here, as the peer's number, the kind of input and an item's index. The
 // controls' callbacks run their answers through the application, which
 // catches what they throw; nothing else may throw into JavaScript either.
+// The handler is called here, not in a helper that one compiler inlines and
+// another does not: this function is the first one in asyncify-only.json.
 extern "C" EMSCRIPTEN_KEEPALIVE void alakzat_forms_event(int peer, int input, int index) noexcept
 {
     try {
-        forms::backend::inputTargets().deliver(peer, static_cast<forms::backend::Input>(input), index);
+        const forms::backend::InputHandler handler = forms::backend::inputTargets().handlerOf(peer);
+        if (handler)
+            handler(static_cast<forms::backend::Input>(input), index);
     } catch (...) {
         // A callback outside runHandler failed (out of memory); the page
         // goes on.

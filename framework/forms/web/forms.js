@@ -152,7 +152,8 @@ Module['alakzatForms'] = (function () {
   // How much larger the window's unit is than the default font size makes
   // it: more than 1 where the minimum font size enlarges the window's text.
   // The default size is read as a width in rem, which the minimum leaves
-  // alone (the root's computed font size does not).
+  // alone (the root's computed font size does not). A zoom of the text
+  // alone (Firefox, WebKit) grows the unit, rem and the query's em alike.
   function beyondDefaultSize() {
     if (typeof getComputedStyle !== 'function') return 1; // prerendering
     const probe = newElement('span', 'alakzat-measure');
@@ -382,17 +383,23 @@ Module['alakzatForms'] = (function () {
 
     let closed;
     const whenClosed = new Promise(resolve => { closed = resolve; });
-    openBox = {overlay: overlay, box: box, returnFocus: returnFocus, closed: closed, whenClosed: whenClosed};
-    ok.addEventListener('click', closeMessageBox);
-    box.addEventListener('keydown', event => {
+    // The box has the keys wherever the focus is in the page: a screen
+    // reader's browse mode moves it onto the text it reads (Orca 48 onto
+    // the box's message), and Enter must still close the box.
+    const keys = event => {
       if (event.key === 'Enter' || event.key === 'Escape') {
         event.preventDefault();
+        event.stopPropagation();
         closeMessageBox();
       } else if (event.key === 'Tab') {
         event.preventDefault(); // OK is the box's only stop
+        event.stopPropagation();
         ok.focus();
       }
-    });
+    };
+    document.addEventListener('keydown', keys, true);
+    openBox = {overlay: overlay, box: box, returnFocus: returnFocus, closed: closed, whenClosed: whenClosed, keys: keys};
+    ok.addEventListener('click', closeMessageBox);
     // A click beside the box leaves the focus in it.
     overlay.addEventListener('mousedown', event => { if (event.target === overlay) event.preventDefault(); });
     ok.focus();
@@ -440,6 +447,7 @@ Module['alakzatForms'] = (function () {
     if (!openBox) return;
     const box = openBox;
     openBox = null;
+    document.removeEventListener('keydown', box.keys, true);
     box.overlay.remove();
     const back = box.returnFocus;
     if (back && back.isConnected && typeof back.focus === 'function') back.focus();

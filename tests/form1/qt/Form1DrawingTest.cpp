@@ -1,10 +1,13 @@
 // Form1 as Qt draws it: where its widgets are, its icon, its tab chain.
 
+#include "framework/forms/qt/QtTextScale.h"
 #include "framework/forms/qt/QtWidgets.h"
 #include "tests/support/Form1Fixture.h"
 #include "tests/support/Form1Layout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QTest>
@@ -33,6 +36,51 @@ TEST_F(Form1Test, PlacesControlsAsDefinedWithLabelsFittingTheirText)
     }
     // The longest label ends before the field it labels.
     EXPECT_LT(widgetOf(*Form1->Label1)->geometry().right(), widgetOf(*Form1->Edit1)->x());
+}
+
+// The desktop's text size changed while the window is open, as the settings
+// portal announces it on Wayland: the window, its font and every control
+// grow by it, and come back when it is 1 again.
+TEST_F(Form1Test, GrowsWithTheDesktopsTextSizeWithNothingCutOff)
+{
+    forms::backend::TextScale& scale = *forms::backend::TextScale::current();
+    QWidget* form = widgetOf(*Form1);
+    const QSize client = form->size();
+    const int fontPixels = form->font().pixelSize();
+    const auto near = [](const QRect& seen, const QRectF& expected) {
+        return std::abs(seen.left() - expected.left()) <= 1 && std::abs(seen.top() - expected.top()) <= 1 &&
+               std::abs(seen.width() - expected.width()) <= 1 && std::abs(seen.height() - expected.height()) <= 1;
+    };
+    for (double factor : {1.5, 1.25, 3.0, 1.0}) {
+        SCOPED_TRACE(factor);
+        scale.setFactor(factor);
+        EXPECT_NEAR(form->width(), client.width() * factor, 1);
+        EXPECT_NEAR(form->height(), client.height() * factor, 1);
+        EXPECT_NEAR(form->font().pixelSize(), fontPixels * factor, 1);
+        for (const auto& p : Form1Layout::fixedSize) {
+            const QRect seen = widgetOf(*control(p.name))->geometry();
+            const QRectF expected(p.left * factor, p.top * factor, p.width * factor, p.height * factor);
+            EXPECT_TRUE(near(seen, expected)) << p.name << " at " << seen.x() << "," << seen.y() << " "
+                                              << seen.width() << "x" << seen.height();
+        }
+        for (const auto& p : Form1Layout::sizedToText) {
+            QWidget* label = widgetOf(*control(p.name));
+            EXPECT_NEAR(label->x(), p.left * factor, 1) << p.name;
+            EXPECT_NEAR(label->y(), p.top * factor, 1) << p.name;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << p.name << " is clipped";
+            EXPECT_GE(label->height(), label->sizeHint().height()) << p.name << " is clipped";
+        }
+        EXPECT_LT(widgetOf(*Form1->Label1)->geometry().right(), widgetOf(*Form1->Edit1)->x());
+        for (QAbstractButton* button : {qobject_cast<QAbstractButton*>(widgetOf(*Form1->Button1)),
+                                        qobject_cast<QAbstractButton*>(widgetOf(*Form1->Button2))}) {
+            const QFontMetricsF metrics(button->font());
+            EXPECT_LT(metrics.horizontalAdvance(button->text()), button->width() - 4) << "a caption is clipped";
+            EXPECT_LT(metrics.height(), button->height()) << "a caption is clipped";
+        }
+        for (TControl* field : {static_cast<TControl*>(Form1->Edit1), static_cast<TControl*>(Form1->ComboBox1)})
+            EXPECT_LE(QFontMetricsF(widgetOf(*field)->font()).height(), widgetOf(*field)->height());
+    }
+    EXPECT_EQ(form->size(), client);
 }
 
 TEST_F(Form1Test, GetsTheProgramsIconOnceItsFirstFrameIsDrawn)

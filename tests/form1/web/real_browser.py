@@ -5,7 +5,10 @@ BiDi) and WebKitGTK (WebKitWebDriver's MiniBrowser on a virtual display);
 see tests/web/engines.py. It records and lists a circle and a square, reads
 the result and the accessible names and roles back as the browser computes
 them, answers a bad length and a bad slot in message boxes, and finds no
-error in the console.
+error in the console. First, on a page of its own, it records with every
+field empty, closes the box that asks for them (Enter, with the focus off the box's
+button), and then records and lists a square: a handler that does not go on after its box (a function on the
+way to the box that Asyncify left as it was) leaves the listing empty.
 
   real_browser.py SITE_FOLDER [--engines chromium,firefox,webkit] [--screenshots FOLDER]
 
@@ -35,9 +38,11 @@ ENGINES = {"chromium": BrowserSession, "firefox": FirefoxSession, "webkit": WebK
 
 PROMPT = "Töltsön ki minden mezőt, egész számokkal!"
 PROGRAMS = {
-    "alakzat-poli": {"end": ".", "bad_length": PROMPT},
-    "alakzat-tipus": {"end": "", "bad_length": "'q' is not a valid integer value."},
+    "alakzat-poli": {"end": ".", "bad_length": PROMPT, "empty_fields": PROMPT},
+    "alakzat-tipus": {"end": "", "bad_length": "'q' is not a valid integer value.",
+                      "empty_fields": "'' is not a valid integer value."},
 }
+SQUARE = "A kiválasztott elem típusa TSquare. Kerülete: 14 Területe: 12"
 engine_now = ""
 
 
@@ -53,6 +58,11 @@ class Page:
         session.open(f"{program}.html")
         check(wait_until(lambda: self.driver.execute_script(
             "const f = document.getElementById('Form1'); return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');")), f"{program}: no window")
+        # And drawn: the page focuses its first control in its first frame
+        # (web/startup.js), which can come after the program is ready. In a
+        # new home folder it does in WebKit: with no Mesa shader cache yet,
+        # its first frame waits some 150 ms for llvmpipe's shaders.
+        self.driver.execute_script("return new Promise(drawn => requestAnimationFrame(() => drawn(true)));")
 
     def element(self, id_):
         return self.driver.find_element(By.ID, id_)
@@ -127,6 +137,28 @@ def names_and_roles(page):
             check(element.aria_role == role, f"{p}: {id_} has the role {element.aria_role!r}, not {role!r}")
 
 
+def box_then_listing(page):
+    """The first handler asks for the empty fields in a box; once it is
+    closed, the window records and lists as before."""
+    p, program, driver = page.program, PROGRAMS[page.program], page.driver
+    page.element("Button1").click()
+    check(wait_until(lambda: page.message_box() is not None and program["empty_fields"] in page.message_box().text),
+          f"{p}: recording with empty fields opened no box asking for them")
+    # Enter closes the box with the focus off its button too, as a screen
+    # reader's browse mode leaves it when it reads the box (Orca 48).
+    driver.execute_script("document.activeElement.blur();")
+    page.keys(Keys.ENTER)
+    check(wait_until(lambda: page.message_box() is None), f"{p}: Enter did not close the box for the empty fields")
+    check(wait_until(page.handlers_finished), f"{p}: the handler that asked for the empty fields did not go on")
+    page.retype("Edit1", "3")
+    page.retype("Edit2", "4")
+    page.element("Button1").click()
+    page.element("Button2").click()
+    check(wait_until(lambda: page.result() == SQUARE + program["end"]),
+          f"{p}: after the box for the empty fields, a 3 by 4 square lists as {page.result()!r}")
+    check(wait_until(page.handlers_finished), f"{p}: the recording and listing after the box did not end")
+
+
 def session(page, box_picture=None):
     p, program = page.program, PROGRAMS[page.program]
     driver = page.driver
@@ -160,7 +192,7 @@ def session(page, box_picture=None):
     page.element("Button1").send_keys(Keys.ENTER)
     page.retype("ComboBox3", "3")
     page.element("Button2").click()
-    square = "A kiválasztott elem típusa TSquare. Kerülete: 14 Területe: 12" + program["end"]
+    square = SQUARE + program["end"]
     check(wait_until(lambda: page.result() == square), f"{p}: listing the square shows {page.result()!r}")
 
     # A bad length: the box holds the focus and the window's input until
@@ -229,6 +261,8 @@ def main():
                 else:
                     browser = ENGINES[engine](args.site, lang="hu-HU")
                 with browser:
+                    if scale == 1:
+                        box_then_listing(Page(browser, program))
                     page = Page(browser, program)
                     suffix = ("" if scale == 1 else f"@{scale}x") + ".png"
                     picture = (lambda what: os.path.join(args.screenshots, f"{program}-{what}{suffix}")) \

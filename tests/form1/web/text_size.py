@@ -1,19 +1,25 @@
 #!/usr/bin/python3
-"""Each program's page at the text size a user sets in Chromium (Settings,
-Appearance, Font size, and the minimum font size): a default font of 24
-pixels, a minimum of 24 and one of 32, on a desktop 1280 pixels wide and on
-a 360 pixel phone, at start, with a list open, after a listing and with a
-message box open.
+"""Each program's page at the text size a user sets: in Chromium (Settings,
+Appearance, Font size, and the minimum font size) a default font of 24
+pixels, a minimum of 24 and one of 32; in Firefox ESR and WebKitGTK the
+text alone zoomed to 150 % and 200 % (Firefox: Ctrl++ with "Zoom text
+only"; WebKit: zoom-text-only with the view's zoom level) and a default
+font of 24. On a
+desktop 1280 pixels wide and on a page 360 wide (a phone, by touch in
+Chromium), at start, with a list open, after a listing and with a message
+box open.
 
-The window grows with the text: by the default font size over 16, or by the
-minimum font size over the window's 11 pixel font, whichever is more, in
-every direction (its frame, its controls' places and sizes); where it then
-does not fit the page it takes the one column of a narrow page. Everywhere:
-no text cut off or running under another control, no field too low for its
-text, nothing to scroll sideways or beyond the page's sides; on the desktop, axe and IBM's engine find
-no violation (the window is the same in both programs: checked in one).
+The window grows with the text: by the default font size over 16, by the
+minimum font size over the window's 11 pixel font, or by the text zoom,
+whichever is more, in every direction (its frame, its controls' places and
+sizes); where it then does not fit the page it takes the one column of a
+narrow page. Everywhere: no word cut off or running under another
+control, no field too low for its text, nothing to scroll sideways or
+beyond the page's sides; on the desktop in Chromium, axe and IBM's engine
+find no violation (the window is the same in both programs: checked in
+one).
 
-  text_size.py SITE_FOLDER [--screenshots FOLDER]
+  text_size.py SITE_FOLDER [--engines chromium,firefox,webkit] [--screenshots FOLDER]
 """
 
 import argparse
@@ -23,6 +29,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_run import BrowserSession  # noqa: E402
+from engines import FirefoxSession, WebKitSession  # noqa: E402
 from checks import check, outcome, wait_until  # noqa: E402
 from audit import run_checkers  # noqa: E402
 from small_screens import CUT_OR_COVERED, MEASURE, Page  # noqa: E402
@@ -45,15 +52,21 @@ WINDOW = (455, 480)  # the definition's size, in pixels at 16 px
 FONT = 11            # the window's font, in pixels at 16 px
 
 # Each visible field's text against its content box: the height a line of
-# its font takes, and the width of its value.
+# its font takes, and the width of its value. The probe's size is relative
+# to the page's, as a size in pixels would be zoomed once more where the
+# text alone is zoomed.
 FIELDS_TOO_SMALL = r"""
 const problems = [];
+const base = parseFloat(getComputedStyle(document.body).fontSize);
 for (const field of document.querySelectorAll('#Form1 input')) {
   if (field.getClientRects().length === 0) continue;
   const style = getComputedStyle(field);
   const probe = document.createElement('span');
   probe.textContent = 'Ág' + field.value;
   probe.style.font = style.font;
+  probe.style.fontSize = `${parseFloat(style.fontSize) / base}em`;
+  probe.style.lineHeight = style.lineHeight === 'normal' ? 'normal'
+    : String(parseFloat(style.lineHeight) / parseFloat(style.fontSize));
   probe.style.position = 'absolute';
   probe.style.whiteSpace = 'pre';
   document.body.appendChild(probe);
@@ -85,7 +98,60 @@ return problems;
 
 
 def scale_of(font_sizes):
-    return max(font_sizes.get("default", 16) / 16, font_sizes.get("minimum", 0) / FONT)
+    return max(font_sizes.get("default", 16) / 16, font_sizes.get("minimum", 0) / FONT, font_sizes.get("zoom", 1))
+
+
+# Each engine's settings for a text size: Chromium's prefs (browser_run),
+# Firefox's prefs and text zoom and WebKitGTK's settings (engines.py).
+def firefox(site, font_sizes):
+    settings = {"font.size.variable.x-western": font_sizes["default"]} if "default" in font_sizes else {}
+    return FirefoxSession(site, "hu-HU", settings, text_zoom=font_sizes.get("zoom"))
+
+
+def webkit_settings(font_sizes):
+    settings = {}
+    if "zoom" in font_sizes:
+        settings.update({"zoom-text-only": True, "zoom-level": font_sizes["zoom"]})
+    if "default" in font_sizes:
+        settings["default-font-size"] = font_sizes["default"]
+    return settings
+
+
+ENGINES = {
+    "chromium": [lambda site, f: BrowserSession(site, lang="hu-HU", font_sizes=f),
+                 [{"default": 24}, {"minimum": 24}, {"minimum": 32}]],
+    "firefox": [firefox,
+                [{"zoom": 1.5}, {"zoom": 2}, {"default": 24}]],
+    "webkit": [lambda site, f: WebKitSession(site, "hu-HU", webkit_settings(f)),
+               [{"zoom": 1.5}, {"zoom": 2}, {"default": 24}]],
+}
+
+
+class EnginePage:
+    """A program's page in Firefox or WebKit, with a viewport of the size
+    asked for; what the checks here use of small_screens' Page."""
+
+    touch = False
+    check_column = Page.check_column
+
+    def __init__(self, browser, program, width, height):
+        self.browser, self.program, self.driver = browser, program, browser.driver
+        if browser.engine == "firefox":
+            self.driver.bidi("browsingContext.setViewport", context=self.driver.context,
+                             viewport={"width": width, "height": height})
+        else:
+            self.driver.set_window_size(width, height)
+        browser.open(f"{program}.html")
+        self.name = f"{program} in {browser.engine} at {width}x{height}"
+        check(wait_until(lambda: self.js(
+            "const f = document.getElementById('Form1');"
+            "return !!f && !f.hidden && document.documentElement.hasAttribute('data-alakzat-ready');")),
+            f"{self.name}: no window")
+        inner = self.js("return [innerWidth, innerHeight];")
+        check(inner == [width, height], f"{self.name}: the page is {inner[0]}x{inner[1]}")
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
 
 
 def check_window(page, font_sizes, width):
@@ -105,18 +171,22 @@ def check_window(page, font_sizes, width):
 def check_texts(page, when):
     problems = page.js(CUT_OR_COVERED_WORDS) + page.js(FIELDS_TOO_SMALL) + page.js(OFF_THE_PAGE)
     check(not problems, f"{page.name}, {when}: {problems}")
-    if not page.touch and page.program == "alakzat-poli":
+    if not page.touch and page.program == "alakzat-poli" and page.browser.engine == "chromium":
         run_checkers(page.browser, f"{page.name}, {when}")
 
 
 def session(browser, program, font_sizes, width, height, touch, screenshots):
-    page = Page(browser, program, width, height, touch)
+    if browser.engine == "chromium":
+        page = Page(browser, program, width, height, touch)
+    else:
+        page = EnginePage(browser, program, width, height)
     page.name += f" with fonts {font_sizes}"
     check_window(page, font_sizes, width)
     check_texts(page, "at start")
     shot = (lambda when: browser.driver.save_screenshot(os.path.join(
-        screenshots, f"{program}-{'-'.join(f'{k}{v}' for k, v in font_sizes.items())}-{width}-{when}.png"))) \
+        screenshots, f"{program}-{browser.engine}-{'-'.join(f'{k}{v}' for k, v in font_sizes.items())}-{width}-{when}.png"))) \
         if screenshots else (lambda when: None)
+    shot("start")
     page.js("const b = document.getElementById('ComboBox1'); b.focus();"
             "b.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowDown', altKey: true, bubbles: true}));")
     check(page.js("return document.getElementById('ComboBox1').getAttribute('aria-expanded');") == "true",
@@ -142,15 +212,18 @@ def session(browser, program, font_sizes, width, height, touch, screenshots):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
+    parser.add_argument("--engines", default=",".join(ENGINES))
     parser.add_argument("--screenshots")
     args = parser.parse_args()
-    for font_sizes in ({"default": 24}, {"minimum": 24}, {"minimum": 32}):
-        with BrowserSession(args.site, lang="hu-HU", font_sizes=font_sizes) as browser:
-            for program in ("alakzat-poli", "alakzat-tipus"):
-                for width, height, touch in ((1280, 900, False), (360, 740, True)):
-                    session(browser, program, font_sizes, width, height, touch, args.screenshots)
-            for problem in browser.problems():
-                check(False, f"fonts {font_sizes}: {problem}")
+    for engine in args.engines.split(","):
+        start, all_sizes = ENGINES[engine]
+        for font_sizes in all_sizes:
+            with start(args.site, font_sizes) as browser:
+                for program in ("alakzat-poli", "alakzat-tipus"):
+                    for width, height, touch in ((1280, 900, False), (360, 740, True)):
+                        session(browser, program, font_sizes, width, height, touch, args.screenshots)
+                for problem in browser.problems():
+                    check(False, f"{engine} with fonts {font_sizes}: {problem}")
     return outcome("text size")
 
 
