@@ -82,6 +82,8 @@ add_group() {
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
       packages+=(xvfb xauth nsis icoutils librsvg2-bin)
       packages+=(osslsigncode) ;;  # signing them, and the suite's check of a signed package
+    check-package)  # make check-package: lintian, and piuparts (with debootstrap) installing and purging the .deb
+      packages+=(lintian piuparts debootstrap) ;;
     release)  # make release: the Debian package, the Windows packages, the site
       add_group package; add_group windows; add_group web ;;
     reproducible)  # make check-reproducible: two releases, one of them days later in its own clock,
@@ -101,13 +103,14 @@ add_group() {
       packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
       packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)
-      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web, windows, release, reproducible)" >&2
+      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, check-package, web, windows, release, reproducible)" >&2
       exit 2 ;;
   esac
 }
 
 (($#)) || set -- run
 for group in "$@"; do add_group "$group"; done
+packages+=(locales)  # locale-gen, for the Hungarian locale below, whatever the group
 packages+=(${EXTRA_PACKAGES:-})
 
 declare -A seen=()

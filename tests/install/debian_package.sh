@@ -31,14 +31,21 @@ for package in libqt6widgets6 libqt6svg6 qt6-wayland qt6-translations-l10n libc6
 done
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
 
-# A new version is named in the changelog and in the metadata's releases too.
+# A new version is named in the changelog and in the metadata's releases
+# too; on a Debian release, the package is that release's build of it
+# (1.0.0~deb13 for trixie), and its changelog's newest entry says so.
 version=$(dpkg-deb -f "$deb" Version)
 dpkg-deb -x "$deb" "$out/root"
-changelog=$(gzip -dc "$out/root/usr/share/doc/alakzat/changelog.gz" | sed -n '1s/^alakzat (\([^)]*\)).*/\1/p')
+newest=$(gzip -dc "$out/root/usr/share/doc/alakzat/changelog.gz" | sed -n 1p)
+changelog=$(sed -n 's/^alakzat (\([^)]*\)).*/\1/p' <<<"$newest")
 [[ $changelog == "$version" ]] || fail "the changelog's newest entry is $changelog, the package $version"
+(. /etc/os-release && if [[ $ID == debian && $VERSION_ID =~ ^[0-9]+$ ]]; then
+   [[ $version == *"~deb$VERSION_ID" ]] || fail "version $version is not Debian $VERSION_ID's build (~deb$VERSION_ID)"
+   [[ $newest == *") $VERSION_CODENAME; "* ]] || fail "the changelog's newest entry is not for $VERSION_CODENAME: $newest"
+ fi)
 for program in alakzat-poli alakzat-tipus; do
   release=$(grep -o '<release version="[^"]*"' "$out/root/usr/share/metainfo/$program.metainfo.xml" | head -1 | cut -d'"' -f2)
-  [[ $release == "$version" ]] || fail "$program's metadata names release $release, the package $version"
+  [[ $release == "${version%~deb*}" ]] || fail "$program's metadata names release $release, the package $version"
 done
 
 # The programs as shipped (stripped): stack protector, fortified functions,
