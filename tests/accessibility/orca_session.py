@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from private_session import run_inside, without_desktop  # noqa: E402
+from private_session import display_number, run_inside, without_desktop  # noqa: E402
 
 SECONDS = 100  # for the whole session; it takes about 30
 LOCALE = "hu_HU.UTF-8"
@@ -134,18 +134,11 @@ def start_x():
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                               pass_fds=[write])
     os.close(write)
-    number = b""
-    end = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < end:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
+    number = display_number(read)
+    if not number:
         server.kill()
         sys.exit("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    os.environ["DISPLAY"] = ":" + number
     return server
 
 

@@ -6,9 +6,24 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 # What would lead a screen reader to the user's own display and buses.
 DESKTOP = ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")
+
+
+def display_number(read, seconds=15):
+    """The display an X server started with -displayfd writes to the pipe
+    READ, or "" when it wrote none in time; READ is closed."""
+    number = b""
+    end = time.monotonic() + seconds
+    while not number.endswith(b"\n") and time.monotonic() < end:
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read)
+    return number.decode().strip()
 
 
 def without_desktop(env):

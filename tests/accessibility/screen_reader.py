@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from private_session import run_inside, without_desktop  # noqa: E402
+from private_session import display_number, run_inside, without_desktop  # noqa: E402
 
 SECONDS = 90  # for the whole session; it takes a few
 
@@ -125,18 +125,11 @@ class XServer:
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
             pass_fds=[write])
         os.close(write)
-        number = b""
-        end = time.monotonic() + 15
-        while not number.endswith(b"\n") and time.monotonic() < end:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        if not number.strip():
+        number = display_number(read)
+        if not number:
             self.server.kill()
             sys.exit("Xvfb did not start")
-        self.environment = {"DISPLAY": ":" + number.decode().strip(), "QT_QPA_PLATFORM": "xcb"}
+        self.environment = {"DISPLAY": ":" + number, "QT_QPA_PLATFORM": "xcb"}
 
     def xdotool(self, *arguments):
         subprocess.run(["xdotool", *arguments], env=dict(os.environ, **self.environment), check=True)

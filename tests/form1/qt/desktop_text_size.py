@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "accessibility"))
-from private_session import run_inside, without_desktop  # noqa: E402
+from private_session import display_number, run_inside, without_desktop  # noqa: E402
 
 SECONDS = 100
 CLIENT = (447, 453)  # the window's client area in the definition's pixels
@@ -276,17 +276,10 @@ def on_x11():
     start(["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
            "-nolisten", "tcp"], "xvfb.log", pass_fds=(write,))
     os.close(write)
-    number = b""
-    end = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < end:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
+    number = display_number(read)
+    if not number:
         sys.exit("FAIL  Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
+    os.environ["DISPLAY"] = ":" + number
     subprocess.run(["xrdb", "-nocpp", "-merge"], input=b"Xft.dpi: 144\n", check=True)
     text_size(1.5)
     check("1.5" in start_portal(), "the portal says 1.5")
