@@ -247,11 +247,39 @@ Module['alakzatForms'] = (function () {
     const list = comboBoxList(input, arrow, listbox);
     wireComboBoxPointer(list, input, arrow, listbox);
     input.addEventListener('blur', () => list.close());
+    input.addEventListener('focus', () => describeComboBox(input));
     input.addEventListener('input', () => report(input, EDITED, 0));
     input.addEventListener('keydown', event => {
       const answer = comboBoxKeys.get(event.key);
       if (answer && answer(list, event.altKey)) event.preventDefault();
     });
+  }
+
+  // A combo box is described by its text and by the title of the group it
+  // is in: Orca 48 reads neither of them when the focus comes to it (it
+  // speaks the name where the text would be, and no group around it). Set
+  // as the focus comes, so that the description holds the text of then.
+  function describeComboBox(input) {
+    if (!input.id) return;
+    const ids = [];
+    const group = input.closest('fieldset');
+    const legend = group && group.querySelector('legend');
+    if (legend && legend.textContent) {
+      if (!legend.id) legend.id = input.id + '-group';
+      ids.push(legend.id);
+    }
+    const valueId = input.id + '-text';
+    let value = document.getElementById(valueId);
+    if (!value) {
+      value = document.createElement('span');
+      value.id = valueId;
+      value.hidden = true;
+      input.parentElement.appendChild(value);
+    }
+    value.textContent = input.value;
+    if (input.value) ids.push(valueId);
+    if (ids.length) input.setAttribute('aria-describedby', ids.join(' '));
+    else input.removeAttribute('aria-describedby');
   }
 
   // A combo box's list: open or closed, its active option (the one the
