@@ -64,6 +64,27 @@ test-check-reproducible: check-reproducible
 release:
 	@scripts/release.sh
 
+# The release made in a pristine root of each Debian release, in
+# build/releases/<release>/: a Debian package for each (needs root;
+# scripts/release-roots.sh).
+RELEASES ?= bookworm trixie
+.PHONY: releases
+releases:
+	@scripts/release-roots.sh $(RELEASES)
+
+# The Debian packages of make release and make releases, as Debian's archive
+# checks one (needs root): lintian, then piuparts installing each into a
+# minimal root of the Debian release it is built for, starting both
+# programs there, and removing and purging it (tests/install/piuparts.sh).
+RELEASE_DEBS = $(wildcard build/release/alakzat-*/alakzat_*.deb build/releases/*/alakzat-*/alakzat_*.deb)
+.PHONY: check-package
+check-package:
+	@scripts/setup.sh check-package
+	@$(if $(RELEASE_DEBS),,echo "check-package: no release's package: make release first" >&2; exit 1)
+	@set -e; for deb in $(RELEASE_DEBS); do \
+	  lintian --fail-on error,warning --tag-display-limit 0 "$$deb" 2>/dev/null; \
+	  echo "lintian: $$deb: no error or warning"; tests/install/piuparts.sh "$$deb"; done
+
 # The release made twice, in two fresh clones of the commit at different
 # paths, under different umask, time zone and locale: every file must be
 # the same.

@@ -4,9 +4,28 @@
 
 #include <cstdio>
 #include <map>
+#include <type_traits>
 #include <unistd.h>
 
 namespace {
+
+enum class Outcome { measured, skipped, failed };
+
+// libbenchmark 1.8 replaced a run's error_occurred by skipped, which also
+// tells a benchmark that skipped itself (SkipWithMessage) from one that
+// failed (SkipWithError): Debian 12 has 1.7, Debian 13 1.9.
+template <typename BenchmarkRun>
+Outcome outcome(const BenchmarkRun& run)
+{
+    if constexpr (requires { run.skipped; }) {
+        using Skipped = std::remove_cvref_t<decltype(run.skipped)>;
+        if (run.skipped == Skipped::SkippedWithError)
+            return Outcome::failed;
+        return run.skipped ? Outcome::skipped : Outcome::measured;
+    } else {
+        return run.error_occurred ? Outcome::failed : Outcome::measured;
+    }
+}
 
 double nanoseconds(const benchmark::BenchmarkReporter::Run& run)
 {
@@ -34,11 +53,18 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            if (run.error_occurred)
+            switch (outcome(run)) {
+            case Outcome::failed:
                 failed_ = true;
-            else if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
-                                                       : !medians_.count(run.run_name.function_name))
-                medians_[run.run_name.function_name] = nanoseconds(run);
+                break;
+            case Outcome::skipped:
+                break;
+            case Outcome::measured:
+                if (run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median"
+                                                      : !medians_.count(run.run_name.function_name))
+                    medians_[run.run_name.function_name] = nanoseconds(run);
+                break;
+            }
         }
     }
 
@@ -56,7 +82,11 @@ int runAgainstFloors(int argc, char** argv, const std::vector<FloorComparison>& 
 {
     std::vector<char*> arguments{argv[0]};
     static char repetitions[] = "--benchmark_repetitions=15";
+#ifdef ALAKZAT_BENCHMARK_MIN_TIME_UNIT
+    static char shortRuns[] = "--benchmark_min_time=0.1s";
+#else
     static char shortRuns[] = "--benchmark_min_time=0.1";
+#endif
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
     static char mediansOnly[] = "--benchmark_report_aggregates_only=true";
     arguments.insert(arguments.end(), {repetitions, shortRuns, interleaved, mediansOnly});

@@ -1,6 +1,5 @@
 # The native builds (Linux and MinGW-w64) hardened as a distribution hardens
-# its packages (Debian's dpkg-buildflags with hardening=+all, less CET, which
-# Debian 12's start files cannot give):
+# its packages (Debian 13's dpkg-buildflags with hardening=+all):
 # - the stack protector on every function with an array or an address taken
 #   (-fstack-protector-strong), given when linking too: MinGW-w64 links its
 #   __stack_chk_fail then;
@@ -14,7 +13,14 @@
 #   (___chkstk_ms), and MinGW-w64's GCC 12 fails on it (an internal error in
 #   its unwind information);
 # - on Linux, the relocations read-only and every symbol bound at start-up
-#   (-z relro -z now), so that no writable table of addresses is left.
+#   (-z relro -z now), so that no writable table of addresses is left;
+# - on Linux, the marks for the processor's checks of indirect branches and
+#   returns where the target has them, as Debian 13's dpkg-buildflags gives:
+#   -fcf-protection on x86 (CET's IBT and shadow stack), and
+#   -mbranch-protection=standard on AArch64 (BTI and PAC). A program carries
+#   CET's mark only when every object it links has it, and the start files
+#   of Debian 12's and 13's glibc have none: until they do, our own objects
+#   carry it and the program does not.
 # The browser build has none of these: WebAssembly has no such stack.
 # ALAKZAT_HARDENING=OFF builds without them (to measure what they cost).
 # ALAKZAT_HARDENED says what the tests are to find: full, unfortified (the
@@ -33,6 +39,17 @@ if(NOT WIN32)
   check_cxx_compiler_flag(-fstack-clash-protection ALAKZAT_HAS_STACK_CLASH_PROTECTION)
   if(ALAKZAT_HAS_STACK_CLASH_PROTECTION)
     add_compile_options(-fstack-clash-protection)
+  endif()
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+    check_cxx_compiler_flag(-fcf-protection ALAKZAT_HAS_CF_PROTECTION)
+    if(ALAKZAT_HAS_CF_PROTECTION)
+      add_compile_options(-fcf-protection)
+    endif()
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    check_cxx_compiler_flag(-mbranch-protection=standard ALAKZAT_HAS_BRANCH_PROTECTION)
+    if(ALAKZAT_HAS_BRANCH_PROTECTION)
+      add_compile_options(-mbranch-protection=standard)
+    endif()
   endif()
 endif()
 if(NOT ALAKZAT_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize=")

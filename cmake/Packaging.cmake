@@ -6,6 +6,8 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME alakzat)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The Debian release's own build of it (cmake/ReleaseInfo.cmake).
+set(CPACK_DEBIAN_PACKAGE_VERSION ${ALAKZAT_DEBIAN_VERSION})
 set(CPACK_PACKAGE_VENDOR "Alakzat")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two small programs that teach virtual methods with shapes")
 # The lines under the summary; cpack indents them.

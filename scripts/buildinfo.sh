@@ -21,9 +21,10 @@ root=$PWD
 : "${SOURCE_DATE_EPOCH:?make release sets it}"
 
 paths=()
-tool() { # a command's name or path: the file it runs
+missing=()
+tool() { # a command's name or path: the file it runs, or a tool missing
   local found
-  found=$(command -v "$1" 2>/dev/null) && paths+=("$found")
+  if found=$(command -v "$1" 2>/dev/null); then paths+=("$found"); else missing+=("$1"); fi
 }
 # What CMake found for each part: compilers, archivers, linker, strip.
 compiler_setting() { # part, setting
@@ -49,12 +50,35 @@ for part in linux windows; do
     [[ $file == /* ]] && paths+=("$file")
   done
 done
-# emscripten's compilers are scripts: the LLVM, binaryen and Node it runs.
-for program in clang clang++ wasm-ld llvm-ar llvm-nm llvm-objcopy wasm-opt wasm-metadce node python3 /usr/bin/python3 \
-               cmake cpack makensis dpkg-shlibdeps perl gzip tar git rsvg-convert icotool brotli pngquant zopflipng \
-               osslsigncode openssl; do
+# emscripten's compilers are scripts: the LLVM, binaryen and Node it runs,
+# where its own configuration puts them (Debian's names LLVM's tools by
+# their version, clang-14 or wasm-ld-19, beside no unversioned name).
+emscripten() { # a setting of emscripten's configuration, or nothing
+  local value
+  value=$(em-config "$1" 2>/dev/null) || return 0
+  value=$(tr -d "[]'" <<<"${value%%,*}")  # a list, as Node's setting is: its first word
+  [[ $value == None ]] || echo "$value"
+}
+if command -v em-config >/dev/null; then
+  llvm=$(emscripten LLVM_ROOT) llvm_version=$(emscripten LLVM_ADD_VERSION)
+  clang_version=$(emscripten CLANG_ADD_VERSION) binaryen=$(emscripten BINARYEN_ROOT) node=$(emscripten NODE_JS)
+  for program in clang clang++; do tool "${llvm:-/usr/bin}/$program${clang_version:+-$clang_version}"; done
+  for program in wasm-ld llvm-ar llvm-nm llvm-objcopy; do tool "${llvm:-/usr/bin}/$program${llvm_version:+-$llvm_version}"; done
+  for program in wasm-opt wasm-metadce; do tool "${binaryen:-/usr}/bin/$program"; done
+  tool "${node:-node}"
+else
+  missing+=(em-config)
+fi
+for program in python3 /usr/bin/python3 cmake cpack makensis dpkg-shlibdeps perl gzip tar git rsvg-convert icotool \
+               brotli pngquant zopflipng osslsigncode openssl; do
   tool $program
 done
+# A tool that the release runs and this machine lacks would go unrecorded:
+# no record, rather than one that leaves it out.
+if ((${#missing[@]})); then
+  echo "buildinfo: cannot record the release's tools: $(printf '%s\n' "${missing[@]}" | LC_ALL=C sort -u | tr '\n' ' ')not found (scripts/setup.sh release installs them)" >&2
+  exit 1
+fi
 
 # The libraries each tool loads (its interpreter first, for a script).
 tools=("${paths[@]}")

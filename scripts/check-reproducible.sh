@@ -110,7 +110,17 @@ record=$(find "$a" -maxdepth 1 -name 'alakzat-*.buildinfo')
 grep -qx "Commit: $commit" "$record" || fail "the build record names another commit"
 grep -qx "Source-Date-Epoch: $(git log -1 --format=%ct "$commit")" "$record" ||
   fail "the build record names another SOURCE_DATE_EPOCH"
-for package in g++-12 binutils libc6-dev qt6-base-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+# The compilers by the packages of the files that CMake found (g++-12 in
+# Debian 12, g++-14-x86-64-linux-gnu in 13).
+compilers=()
+for part in linux windows; do
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$first/build/release/$part"/CMakeFiles/*/CMakeCXXCompiler.cmake | head -1)
+  owner=$(dpkg-query -S "$(realpath "$compiler")" 2>/dev/null | cut -d: -f1 | head -1) ||
+    fail "no Debian package has the $part build's compiler $compiler"
+  [[ -n $owner ]] || fail "no Debian package has the $part build's compiler $compiler"
+  compilers+=("$owner")
+done
+for package in "${compilers[@]}" binutils libc6-dev qt6-base-dev binutils-mingw-w64-x86-64 \
                mingw-w64-x86-64-dev nsis emscripten nodejs google-closure-compiler; do
   grep -q "^ $package (= " "$record" || fail "the build record lacks $package"
 done

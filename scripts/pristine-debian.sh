@@ -130,6 +130,11 @@ unshare --mount --pid --ipc --fork --propagation private /bin/bash -euo pipefail
   mount -t tmpfs -o mode=755 tmpfs "$root/run"
   mkdir -p "$root/run/lock" && chmod 1777 "$root/run/lock"
   cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  # debootstrap of Debian 12 writes no /etc/hosts, which the Debian installer
+  # does: without it, localhost names no address.
+  if [[ ! -s $root/etc/hosts ]]; then
+    printf "127.0.0.1\tlocalhost\n::1\tlocalhost ip6-localhost ip6-loopback\nff02::1\tip6-allnodes\nff02::2\tip6-allrouters\n" >"$root/etc/hosts"
+  fi
   # The network this machine is on may vouch for its own certificates (a
   # proxy of the site): its authorities, and npm told of them, as here.
   if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make release: builds everything of the commit checked out, from scratch,
-# and writes build/release/alakzat-<version>/: the Debian package, the
+# and writes build/release/alakzat-<version>/: the Debian package (the
+# build for the Debian release that makes it, alakzat_<version>~deb<N>), the
 # Windows installer and zip, the web site and the sources as archives, NEWS,
 # the build record (alakzat-<version>.buildinfo: the commit and the exact
 # versions of the packages that built it, scripts/buildinfo.sh), and
@@ -52,8 +53,12 @@ for part in linux windows web; do
 done
 version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$release/linux/CPackConfig.cmake")
 [[ -n $version ]] || fail "no version in build/release/linux/CPackConfig.cmake"
+# The Debian package's: the version as built for this Debian release (cmake/ReleaseInfo.cmake).
+deb_version=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_VERSION "\(.*\)")$/\1/p' "$release/linux/CPackConfig.cmake")
 name=alakzat-$version
-out=$release/$name
+# Put together apart and renamed once whole: a release folder is never
+# missing a file or holding part of one.
+out=$release/incomplete/$name
 mkdir -p "$out" "$release/packages"
 
 for part in linux windows; do
@@ -62,7 +67,7 @@ for part in linux windows; do
     { cat "$release/$part-cpack.log" >&2; fail "cpack failed for $part"; }
 done
 packages=(
-  "$release/packages/linux/alakzat_${version}_amd64.deb"
+  "$release/packages/linux/alakzat_${deb_version:-$version}_amd64.deb"
   "$release/packages/windows/$name-windows-x64.exe"
   "$release/packages/windows/$name-windows-x64.zip"
 )
@@ -83,14 +88,17 @@ tar --create --format=gnu --sort=name --owner=0 --group=0 --numeric-owner \
 # The sources: what git holds of the commit, never the build tree.
 git -c tar.umask=022 -c core.autocrlf=false archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
 install -m 644 NEWS "$out/NEWS"
-scripts/buildinfo.sh "$release" "$version" "$commit" >"$out/$name.buildinfo" ||
+scripts/buildinfo.sh "$release" "$version" "$commit" >"$release/incomplete/$name.buildinfo" ||
   fail "the build record could not be written"
-chmod 644 "$out/$name.buildinfo"
+install -m 644 "$release/incomplete/$name.buildinfo" "$out/"
 
 # The sums in the release folder alone: beside it in build/release lie the
 # builds, which they do not cover.
 files=$(cd "$out" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
 (cd "$out" && xargs sha256sum -- <<<"$files" >SHA256SUMS && chmod 644 SHA256SUMS &&
   sha256sum --check --quiet --strict SHA256SUMS) || fail "SHA256SUMS does not check"
+mv "$out" "$release/$name"
+rm -rf "$release/incomplete"
+out=$release/$name
 echo "release: build/release/$name/ (commit $commit)"
 (cd "$out" && cat SHA256SUMS)

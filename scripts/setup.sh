@@ -80,10 +80,12 @@ add_group() {
     windows)  # both programs for Windows with MinGW-w64, their installer, and Wine with its fonts on a virtual X server
       packages+=(cmake make git locales googletest g++-mingw-w64-x86-64-posix)
       packages+=(wine wine64 fonts-wine libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3)
-      packages+=(xvfb xauth nsis icoutils librsvg2-bin) ;;
-    release)  # make release: the Debian package, the Windows packages, the site; signing them
-      add_group package; add_group windows; add_group web
-      packages+=(osslsigncode) ;;
+      packages+=(xvfb xauth nsis icoutils librsvg2-bin)
+      packages+=(osslsigncode) ;;  # signing them, and the suite's check of a signed package
+    check-package)  # make check-package: lintian, and piuparts (with debootstrap) installing and purging the .deb
+      packages+=(lintian piuparts debootstrap) ;;
+    release)  # make release: the Debian package, the Windows packages, the site
+      add_group package; add_group windows; add_group web ;;
     reproducible)  # make check-reproducible: two releases, one of them days later in its own clock,
                    # on a file system that lists folders backwards (disorderfs, through FUSE)
       add_group release
@@ -101,13 +103,14 @@ add_group() {
       packages+=(desktop-file-utils appstream)  # checking the desktop entries and the metainfo
       packages+=(nginx libnginx-mod-http-brotli-static apache2) ;;  # the site under the hosts it ships configurations for
     *)
-      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, web, windows, release, reproducible)" >&2
+      echo "setup: unknown group '$1' (run, test, fuzz, bench, screenshots, package, check-package, web, windows, release, reproducible)" >&2
       exit 2 ;;
   esac
 }
 
 (($#)) || set -- run
 for group in "$@"; do add_group "$group"; done
+packages+=(locales)  # locale-gen, for the Hungarian locale below, whatever the group
 packages+=(${EXTRA_PACKAGES:-})
 
 declare -A seen=()

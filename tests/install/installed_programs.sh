@@ -53,7 +53,7 @@ for program in alakzat-poli alakzat-tipus; do
 done
 
 # The metadata as a software centre reads it, with the desktop entries it
-# names. Its ids are the desktop entries' own, which are no reverse domain
-# names: that warning is let pass.
-appstreamcli validate-tree --no-net --override=cid-desktopapp-is-not-rdns=info "$prefix" ||
+# names (tests/support/appstream.sh: what is let pass).
+source "$(dirname "$0")/../support/appstream.sh"
+appstreamcli validate-tree --no-net --override="$(appstream_overrides "$prefix"/share/metainfo/*.xml)" "$prefix" ||
   fail "the AppStream metadata is not valid"

@@ -17,11 +17,31 @@ trap 'kill $app $xvfb $weston 2>/dev/null || true; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 errors=$runtime/stderr
 
+# The program runs under a waiter that writes how it ended, "exit N" or
+# "signal N": bash's own wait gives 128+N for both signal N and exit(128+N),
+# and Qt's Wayland plugin exits with 255 when its compositor goes. The
+# waiter passes a SIGTERM on, so the clean-up still ends the program.
+start_program() {
+  python3 -c '
+import signal, subprocess, sys
+child = None
+def terminate(*_):
+    if child is None:
+        sys.exit(143)
+    child.terminate()
+signal.signal(signal.SIGTERM, terminate)
+child = subprocess.Popen(sys.argv[2:])
+status = child.wait()
+with open(sys.argv[1], "w") as ended:
+    ended.write(f"signal {-status}\n" if status < 0 else f"exit {status}\n")
+' "$runtime/ended" "$@" 2>"$errors" &
+  app=$!
+}
+
 case $kind in
 x)
   start_virtual_display
-  "$program" 2>"$errors" &
-  app=$!
+  start_program "$program"
   program_window >/dev/null || { cat "$errors"; echo "no window appeared"; exit 1; }
   server=$xvfb
   ;;
@@ -34,8 +54,7 @@ wayland)
   for _ in $(seq 150); do [[ -S $runtime/wayland-lost ]] && break; sleep 0.1; done
   [[ -S $runtime/wayland-lost ]] || { cat "$runtime/weston.log"; echo "Weston did not start"; exit 1; }
   unset DISPLAY
-  WAYLAND_DISPLAY=wayland-lost QT_QPA_PLATFORM=wayland "$program" 2>"$errors" &
-  app=$!
+  WAYLAND_DISPLAY=wayland-lost QT_QPA_PLATFORM=wayland start_program "$program"
   mkdir "$runtime/shots"
   drawn=""
   for _ in $(seq 60); do
@@ -68,12 +87,16 @@ if kill -0 "$app" 2>/dev/null; then
   echo "the program still runs 15 s after its display went away"
   exit 1
 fi
-status=0
-wait "$app" || status=$?
+wait "$app" || true
 app=""
 cat "$errors"
-echo "the program ended with status $status after its display went away"
-(( status < 128 )) || { echo "killed by signal $((status - 128))"; exit 1; }
+how=none code=""
+[[ -s $runtime/ended ]] && read -r how code <"$runtime/ended"
+case $how in
+  exit) echo "the program ended with status $code after its display went away" ;;
+  signal) echo "the program was killed by signal $code after its display went away"; exit 1 ;;
+  *) echo "the program's waiter did not say how it ended"; exit 1 ;;
+esac
 if grep -Eq 'Sanitizer|runtime error:' "$errors"; then
   echo "a sanitizer reported an error"
   exit 1

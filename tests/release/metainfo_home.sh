@@ -7,6 +7,7 @@ set -euo pipefail
 source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../support/appstream.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
 for program in alakzat-poli alakzat-tipus; do
@@ -23,7 +24,7 @@ for program in alakzat-poli alakzat-tipus; do
       grep -qF "<image>https://alakzat.example.org/tanitas/docs/$program.png</image>" "$xml" ||
         fail "$program: no screenshot under the home"
     fi
-    appstreamcli validate --no-net --override=cid-desktopapp-is-not-rdns=info "$xml" >"$work/report" 2>&1 ||
+    appstreamcli validate --no-net --override="$(appstream_overrides "$xml")" "$xml" >"$work/report" 2>&1 ||
       { cat "$work/report"; fail "$program${home:+ with a home}: the metadata is not valid"; }
   done
 done

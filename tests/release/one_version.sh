@@ -41,7 +41,9 @@ for item in "$@"; do
       release=$(grep -m1 -o '<release [^>]*>' "$file")
       same "$what's newest release" "$release" "<release version=\"$version\" date=\"$date\"/>" ;;
     changelog)
-      same "$what's newest entry" "$(gzip -dc "$file" | head -1 | sed -n 's/^alakzat (\([^)]*\)).*/\1/p')" "$version"
+      # The version, or its build for a Debian release (1.0.0~deb13).
+      newest=$(gzip -dc "$file" | head -1 | sed -n 's/^alakzat (\([^)]*\)).*/\1/p')
+      same "$what's newest entry" "${newest%~deb[0-9]*}" "$version"
       signed=$(gzip -dc "$file" | grep -m1 '^ -- ' | sed 's/.*>  //')
       same "$what's newest date" "$(date -u -d "$signed" +%F)" "$date" ;;
     page)

@@ -94,18 +94,22 @@ class Host:
 
 
 def folder_for(work, name, site):
-    """A fresh folder for a server's files, with docroot/alakzat the site."""
+    """A fresh folder for a server's own files (configuration, pid, logs),
+    which its master process alone reads, and the server's document root
+    with the site at alakzat/: beside the site's copy, where its workers
+    reach it as they reach the copy."""
     folder = os.path.join(work, name)
     shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(os.path.join(folder, "docroot"))
     os.makedirs(os.path.join(folder, "logs"))
-    os.symlink(site, os.path.join(folder, "docroot", SUB_FOLDER.strip("/")))
-    return folder
+    docroot = os.path.join(os.path.dirname(site), name + "-docroot")
+    os.makedirs(docroot)
+    os.symlink(site, os.path.join(docroot, SUB_FOLDER.strip("/")))
+    return folder, docroot
 
 
 def start_nginx(site, work):
     host = Host("nginx")
-    folder = folder_for(work, "nginx", site)
+    folder, docroot = folder_for(work, "nginx", site)
     ports = free_port(), free_port()
     temp = os.path.join(folder, "temp")
     os.makedirs(temp)
@@ -133,7 +137,7 @@ http {{
     }}
     server {{
         listen 127.0.0.1:{ports[1]};
-        root {folder}/docroot;
+        root {docroot};
         location {SUB_FOLDER} {{
             include {site}/nginx.conf;
         }}
@@ -151,11 +155,10 @@ http {{
 
 def start_apache(site, work):
     host = Host("apache")
-    folder = folder_for(work, "apache", site)
+    folder, docroot = folder_for(work, "apache", site)
     ports = free_port(), free_port()
     modules = "\n".join(f"LoadModule {m}_module /usr/lib/apache2/modules/mod_{m}.so" for m in APACHE_MODULES)
     user = "User nobody\nGroup nogroup\n" if os.geteuid() == 0 else ""
-    docroot = os.path.join(folder, "docroot")
     config = f"""ServerRoot {folder}
 ServerName 127.0.0.1
 {user}PidFile {folder}/apache.pid
@@ -304,15 +307,28 @@ def check_pages_start(hosts):
                     check(errors == [], f"{what}: errors in the page: {errors}")
 
 
+def open_temp_folder():
+    """The temporary folder if every folder on its way lets anyone through
+    (a TMPDIR in a home folder of mode 0700 does not), else /tmp."""
+    folder = os.path.realpath(tempfile.gettempdir())
+    while True:
+        if not os.stat(folder).st_mode & 0o001:
+            return "/tmp"
+        if folder == os.path.dirname(folder):
+            return tempfile.gettempdir()
+        folder = os.path.dirname(folder)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     site, work = (os.path.abspath(argument) for argument in sys.argv[1:])
     hosts = [start_serve(site)]
-    # The servers serve a copy: as root their workers run as nobody, who
-    # may not reach into the build tree (under /root, say); and the copy
-    # holds a certificate's challenge as a host puts it there.
-    copy = tempfile.mkdtemp(prefix="alakzat-hosts-")
+    # The servers serve a copy, and their document roots lie beside it: as
+    # root their workers run as nobody, who may not reach into the build
+    # tree (in a home folder of mode 0700, say); and the copy holds a
+    # certificate's challenge as a host puts it there.
+    copy = tempfile.mkdtemp(prefix="alakzat-hosts-", dir=open_temp_folder())
     os.chmod(copy, 0o755)
     served = os.path.join(copy, "site")
     shutil.copytree(site, served)
