@@ -258,7 +258,8 @@ Module['alakzatForms'] = (function () {
   // A combo box is described by its text and by the title of the group it
   // is in: Orca 48 reads neither of them when the focus comes to it (it
   // speaks the name where the text would be, and no group around it). Set
-  // as the focus comes, so that the description holds the text of then.
+  // as the focus comes, when the text is the one to read; only attributes
+  // change, not the window's elements.
   function describeComboBox(input) {
     if (!input.id) return;
     const ids = [];
@@ -268,16 +269,8 @@ Module['alakzatForms'] = (function () {
       if (!legend.id) legend.id = input.id + '-group';
       ids.push(legend.id);
     }
-    const valueId = input.id + '-text';
-    let value = document.getElementById(valueId);
-    if (!value) {
-      value = document.createElement('span');
-      value.id = valueId;
-      value.hidden = true;
-      input.parentElement.appendChild(value);
-    }
-    value.textContent = input.value;
-    if (input.value) ids.push(valueId);
+    // Its own text, as the text of a field referred to is its value.
+    if (input.value) ids.push(input.id);
     if (ids.length) input.setAttribute('aria-describedby', ids.join(' '));
     else input.removeAttribute('aria-describedby');
   }
