@@ -247,11 +247,32 @@ Module['alakzatForms'] = (function () {
     const list = comboBoxList(input, arrow, listbox);
     wireComboBoxPointer(list, input, arrow, listbox);
     input.addEventListener('blur', () => list.close());
+    input.addEventListener('focus', () => describeComboBox(input));
     input.addEventListener('input', () => report(input, EDITED, 0));
     input.addEventListener('keydown', event => {
       const answer = comboBoxKeys.get(event.key);
       if (answer && answer(list, event.altKey)) event.preventDefault();
     });
+  }
+
+  // A combo box is described by its text and by the title of the group it
+  // is in: Orca 48 reads neither of them when the focus comes to it (it
+  // speaks the name where the text would be, and no group around it). Set
+  // as the focus comes, when the text is the one to read; only attributes
+  // change, not the window's elements.
+  function describeComboBox(input) {
+    if (!input.id) return;
+    const ids = [];
+    const group = input.closest('fieldset');
+    const legend = group && group.querySelector('legend');
+    if (legend && legend.textContent) {
+      if (!legend.id) legend.id = input.id + '-group';
+      ids.push(legend.id);
+    }
+    // Its own text, as the text of a field referred to is its value.
+    if (input.value) ids.push(input.id);
+    if (ids.length) input.setAttribute('aria-describedby', ids.join(' '));
+    else input.removeAttribute('aria-describedby');
   }
 
   // A combo box's list: open or closed, its active option (the one the
