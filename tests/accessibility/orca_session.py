@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from private_session import display_number, run_inside, without_desktop  # noqa: E402
+from private_session import check, display_number, failures, run_inside, without_desktop  # noqa: E402
 
 SECONDS = 100  # for the whole session; it takes about 30
 LOCALE = "hu_HU.UTF-8"
@@ -33,14 +33,6 @@ LOCALE = "hu_HU.UTF-8"
 PROGRAM = sys.argv[-1]
 NAME = os.path.basename(PROGRAM)
 SITE = sys.argv[sys.argv.index("--site") + 1] if "--site" in sys.argv else None
-failures = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def own_processes():

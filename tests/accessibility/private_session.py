@@ -11,6 +11,17 @@ import time
 # What would lead a screen reader to the user's own display and buses.
 DESKTOP = ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS")
 
+# What a session's checks found wrong, in the order they failed.
+failures = []
+
+
+def check(condition, what):
+    """Prints one line for the check and keeps it when it failed."""
+    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
 
 def display_number(read, seconds=15):
     """The display an X server started with -displayfd writes to the pipe

@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from private_session import display_number, run_inside, without_desktop  # noqa: E402
+from private_session import check, display_number, failures, run_inside, without_desktop  # noqa: E402
 
 SECONDS = 90  # for the whole session; it takes a few
 
@@ -49,14 +49,6 @@ parser.add_argument("program")
 ARGUMENTS = parser.parse_args()
 PROGRAM = ARGUMENTS.program
 NAME = os.path.basename(PROGRAM)
-failures = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def pump(seconds=0.0):

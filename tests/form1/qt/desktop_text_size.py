@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "accessibility"))
-from private_session import display_number, run_inside, without_desktop  # noqa: E402
+from private_session import check, display_number, failures, run_inside, without_desktop  # noqa: E402
 
 SECONDS = 100
 CLIENT = (447, 453)  # the window's client area in the definition's pixels
@@ -76,15 +76,7 @@ if __name__ == "__main__" and sys.argv[1:2] != ["--inside"]:
 KIND, PROGRAM, FOLDER = sys.argv[2:5]
 NAME = os.path.basename(PROGRAM)
 RUNTIME = os.environ["XDG_RUNTIME_DIR"]
-failures = []
 started = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def start(command, log, pass_fds=(), **env):
